@@ -1,0 +1,13 @@
+#include "host/ToolState.h"
+
+namespace host {
+
+void ToolState::releaseHandles() {
+  NewSurface.release();
+  NewSector.release();
+  CurSurface.release();
+  CurSector.release();
+  JedApp.release();
+}
+
+}  // namespace host

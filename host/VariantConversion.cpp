@@ -1,0 +1,106 @@
+#include "host/VariantConversion.h"
+
+#include "host/HostError.h"
+#include "platform/DecimalSymbol.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace host {
+namespace {
+
+constexpr char CannotConvertText[] = "Could not convert variant of type (%1) into type (%2)";
+constexpr char OverflowText[] = "Overflow while converting variant of type (%1) into type (%2)";
+constexpr char InvalidOperationText[] = "Invalid variant operation";
+constexpr long double CurrencyScale = 10000.0L;
+
+std::string conversionText(std::string_view pattern, platform::VariantType from,
+                           std::string_view to) {
+  std::string text(pattern);
+  text.replace(text.find("%1"), 2, platform::typeName(from));
+  text.replace(text.find("%2"), 2, to);
+  return text;
+}
+
+// Every numeric alternative as one extended-precision number; text goes through the locale.
+long double numericValue(const platform::Variant& value, std::string_view targetName) {
+  using platform::VariantType;
+  switch (value.type()) {
+    case VariantType::Integer: return value.as<std::int32_t>();
+    case VariantType::Double: return value.as<double>();
+    case VariantType::Currency:
+      return static_cast<long double>(value.as<platform::Currency>().tenThousandths) / CurrencyScale;
+    case VariantType::Boolean: return value.as<bool>() ? -1.0L : 0.0L;
+    case VariantType::String:
+      if (std::optional<long double> number = readNumericText(value.as<std::string>())) {
+        return *number;
+      }
+      throw HostError(conversionText(CannotConvertText, value.type(), targetName));
+    case VariantType::Empty:
+    case VariantType::Null:
+    case VariantType::Object:
+      throw HostError(conversionText(CannotConvertText, value.type(), targetName));
+  }
+  throw HostError(InvalidOperationText);
+}
+
+}  // namespace
+
+std::int32_t toInteger(const platform::Variant& value) {
+  if (value.is<std::int32_t>()) return value.as<std::int32_t>();
+  const long double rounded = std::nearbyint(numericValue(value, "Integer"));
+  if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+        rounded <= std::numeric_limits<std::int32_t>::max())) {
+    throw HostError(conversionText(OverflowText, value.type(), "Integer"));
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+double toDouble(const platform::Variant& value) {
+  if (value.is<double>()) return value.as<double>();
+  return static_cast<double>(numericValue(value, "Double"));
+}
+
+std::partial_ordering compareNumber(const platform::Variant& value, long double number) {
+  using platform::VariantType;
+  switch (value.type()) {
+    case VariantType::Empty:
+    case VariantType::Null:
+    case VariantType::Object:
+      throw HostError(InvalidOperationText);
+    case VariantType::Integer:
+    case VariantType::Double:
+    case VariantType::Currency:
+    case VariantType::String:
+    case VariantType::Boolean:
+      break;
+  }
+  return numericValue(value, "Double") <=> number;
+}
+
+std::optional<long double> readNumericText(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const char symbol = platform::decimalSymbol();
+  std::string plain;
+  for (char c : text) {
+    const bool isNumberChar = (c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E';
+    if (c == symbol) {
+      plain += '.';
+    } else if (isNumberChar) {
+      plain += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  long double number = 0;
+  const char* end = plain.data() + plain.size();
+  auto [stop, error] = std::from_chars(plain.data(), end, number);
+  if (error != std::errc() || stop != end || plain.empty()) return std::nullopt;
+  return number;
+}
+
+}  // namespace host

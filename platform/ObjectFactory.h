@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace platform {
+
+// No object of the ProgID can be had: no server, a refused connection, an unsafe runtime folder.
+class ObjectCreationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Creates automation objects from a ProgID (the stand-in for the system's object creation).
+class ObjectFactory {
+ public:
+  virtual ~ObjectFactory() = default;
+
+  // Throws ObjectCreationError when the object cannot be created.
+  virtual ObjectRef createObject(std::string_view progId) = 0;
+};
+
+}  // namespace platform

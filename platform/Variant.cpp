@@ -1,0 +1,19 @@
+#include "platform/Variant.h"
+
+namespace platform {
+
+std::string_view typeName(VariantType type) {
+  switch (type) {
+    case VariantType::Empty: return "Empty";
+    case VariantType::Null: return "Null";
+    case VariantType::Integer: return "Integer";
+    case VariantType::Double: return "Double";
+    case VariantType::Currency: return "Currency";
+    case VariantType::String: return "String";
+    case VariantType::Boolean: return "Boolean";
+    case VariantType::Object: return "Dispatch";
+  }
+  return "Unknown";
+}
+
+}  // namespace platform

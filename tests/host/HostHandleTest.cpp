@@ -1,0 +1,154 @@
+#include "host/HostHandle.h"
+
+#include "host/HostError.h"
+#include "tests/host/ScriptedObject.h"
+#include "tests/support/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace host {
+namespace {
+
+using platform::AutomationError;
+using testsupport::RecordingHost;
+using testsupport::ScriptedObject;
+
+template <class Call>
+void expectHostError(Call&& call, const std::string& text) {
+  try {
+    call();
+    ADD_FAILURE() << "no error; expected: " << text;
+  } catch (const HostError& error) {
+    EXPECT_EQ(error.what(), text);
+  }
+}
+
+std::shared_ptr<ScriptedObject> failingWith(std::uint32_t code, std::string description) {
+  auto object = std::make_shared<ScriptedObject>();
+  object->on("Fail", [=](auto) -> platform::Variant { throw AutomationError(code, description); });
+  return object;
+}
+
+TEST(HostHandle, failureTextsFollowTheHostLinkRules) {
+  struct Case {
+    const char* name;
+    std::uint32_t code;
+    std::string description;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"description kept", 0x80020009, "Sector 40 does not exist", "Sector 40 does not exist"},
+      {"trailing full stops and blanks cut", 0x80020009, "No such vertex. . ..  ", "No such vertex"},
+      {"inner full stops kept", 0x80020009, "Vertex 1.5 is odd.", "Vertex 1.5 is odd"},
+      {"exception without description", 0x80020009, "", "Exception occurred"},
+      {"type mismatch", 0x80020005, "", "Type mismatch"},
+      {"parameter count", 0x8002000E, "", "Invalid number of parameters"},
+      {"member not found", 0x80020003, "", "Member not found"},
+      {"broken connection", 0x800706BE, "", "The remote procedure call failed"},
+      {"unavailable server", 0x800706BA, "", "The RPC server is unavailable"},
+      {"only blanks and stops", 0x80020009, " . ", "Exception occurred"},
+      {"unknown code", 0x80004005, "", "OLE error 80004005"},
+      {"unknown code in lower-case hex", 0x8000ABCD, "", "OLE error 8000abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostHandle handle(failingWith(c.code, c.description));
+    expectHostError([&] { handle.call("Fail", CallKind::Method); }, c.text);
+  }
+}
+
+TEST(HostHandle, namesTheOperationWhenTheHostLacksIt) {
+  HostHandle handle(std::make_shared<ScriptedObject>());
+  expectHostError([&] { handle.call("GetNormal", CallKind::Method); },
+                  "Method 'GetNormal' not supported by automation object");
+}
+
+TEST(HostHandle, refusesCallsWhenEmpty) {
+  HostHandle empty;
+  HostHandle receiver;
+  expectHostError([&] { empty.call("Level", CallKind::Get); },
+                  "Variant does not reference an automation object");
+  expectHostError([&] { receiver.receive(empty, "Level", CallKind::Get); },
+                  "Variant does not reference an automation object");
+}
+
+TEST(HostHandle, writesByReferenceResultsIntoTheCallersVariables) {
+  auto object = std::make_shared<ScriptedObject>();
+  object->on("Swap", [](std::span<platform::Argument> args) {
+    std::swap(args[0].value, args[1].value);
+    args[2].value = 2.5;  // a float stored into an integer rounds half to even
+    return platform::Variant();
+  });
+  HostHandle handle(object);
+  double x = 1.25;
+  std::int32_t rounded = 0;
+  double y = -0.0;
+  handle.call("Swap", CallKind::Method, {byRef(x), byRef(y), byRef(rounded)});
+  EXPECT_EQ(x, 0.0);
+  EXPECT_TRUE(std::signbit(x));
+  EXPECT_EQ(y, 1.25);
+  EXPECT_EQ(rounded, 2);
+}
+
+struct Receiving {
+  RecordingHost host;
+  platform::ObjectRef root = host.createObject("JED.App");
+  HostHandle source{root};
+  HostHandle receiver;
+
+  explicit Receiving(std::shared_ptr<ScriptedObject> object) : host(std::move(object)) {}
+};
+
+std::shared_ptr<ScriptedObject> objectGiver() {
+  auto object = std::make_shared<ScriptedObject>();
+  std::weak_ptr<ScriptedObject> self = object;
+  object->on("Give", [self](auto) { return platform::Variant(platform::ObjectRef(self.lock())); });
+  object->on("Fail", [](auto) -> platform::Variant {
+    throw AutomationError(platform::status::Exception, "Level is locked.");
+  });
+  return object;
+}
+
+TEST(HostHandle, releasesTheObjectHeldBeforeOnAssignment) {
+  Receiving r(objectGiver());
+  r.receiver.receive(r.source, "Give", CallKind::Get);
+  ASSERT_TRUE(r.receiver.hasObject());
+  EXPECT_TRUE(r.host.releases().empty());
+  r.receiver.receive(r.source, "Give", CallKind::Get);
+  EXPECT_EQ(r.host.releases(), std::vector<int>{1});
+  r.receiver.release();
+  EXPECT_EQ(r.host.releases(), (std::vector<int>{1, 2}));
+}
+
+TEST(HostHandle, isEmptiedWhenTheCallFailsAfterTheNameResolved) {
+  Receiving r(objectGiver());
+  r.receiver.receive(r.source, "Give", CallKind::Get);
+  expectHostError([&] { r.receiver.receive(r.source, "Fail", CallKind::Get); }, "Level is locked");
+  EXPECT_FALSE(r.receiver.hasObject());
+  EXPECT_EQ(r.host.releases(), std::vector<int>{1});
+}
+
+TEST(HostHandle, keepsObjectWhenNameIsUnknown) {
+  Receiving r(objectGiver());
+  r.receiver.receive(r.source, "Give", CallKind::Get);
+  r.host.forgetName("Give");
+  expectHostError([&] { r.receiver.receive(r.source, "Give", CallKind::Get); },
+                  "Method 'Give' not supported by automation object");
+  EXPECT_TRUE(r.receiver.hasObject());
+  EXPECT_TRUE(r.host.releases().empty());
+}
+
+TEST(HostHandle, holdsNothingForAResultThatIsNoObject) {
+  auto object = std::make_shared<ScriptedObject>();
+  object->on("Count", [](auto) { return platform::Variant(7); });
+  HostHandle source(object);
+  HostHandle receiver(object);
+  receiver.receive(source, "Count", CallKind::Get);
+  EXPECT_FALSE(receiver.hasObject());
+}
+
+}  // namespace
+}  // namespace host
