@@ -146,7 +146,8 @@ long double toExtended(const SignificantDigits& significant) {
   normalized.append(std::to_string(significant.order));
   long double value = 0.0L;
   const char* const end = normalized.data() + normalized.size();
-  const std::from_chars_result result = std::from_chars(normalized.data(), end, value);
+  [[maybe_unused]] const std::from_chars_result result =
+      std::from_chars(normalized.data(), end, value);
   assert(result.ec == std::errc{} && result.ptr == end &&
          "a normalized number inside the extended range must convert");
   return value;
