@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace standin {
+
+// Replaces `file` with `contents` so that a crash leaves either the old file or the whole new
+// one: writes a temporary file beside it, flushes it to disk and renames it over `file`.
+// Throws std::system_error; the temporary file is gone afterwards either way.
+void writeFileAtomically(const std::filesystem::path& file, std::string_view contents);
+
+}  // namespace standin

@@ -1,0 +1,152 @@
+#include "standin/LevelFile.h"
+
+#include "TemporaryFolder.h"
+#include "standin/SampleLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+using standintest::TemporaryFolder;
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::uint64_t> coordinateBits(const standin::Level& level) {
+  std::vector<std::uint64_t> bits;
+  for (const standin::Sector& sector : level.sectors()) {
+    for (const standin::Vec3& v : sector.vertices) {
+      for (double c : {v.x, v.y, v.z}) bits.push_back(std::bit_cast<std::uint64_t>(c));
+    }
+  }
+  return bits;
+}
+
+TEST(LevelFile, savesAndLoadsSectorsAndSelectionExactly) {
+  TemporaryFolder folder;
+  standin::Level level = standin::makeSampleLevel();
+  const int sector = level.addSector();
+  for (standin::Vec3 v : {standin::Vec3{0.1, -0.0, 1.0 / 3}, {1e-308, 5e-324, -1.7976931348623157e308},
+                          {8.000000000000002, -2.0000000006, 123456789.125}}) {
+    level.addVertex(sector, v);
+  }
+  level.addSurface(sector);
+  for (int vertex : {2, 0, 1}) level.insertVertex(sector, 0, 0, vertex);
+  level.addSurface(sector);
+  level.updateSector(sector);
+  level.addSector();
+  level.select({sector, 1});
+
+  const std::filesystem::path file = folder.path() / "level.json";
+  standin::saveLevel(level, file);
+  const standin::Level loaded = standin::loadLevel(file);
+  EXPECT_EQ(coordinateBits(loaded), coordinateBits(level));
+  EXPECT_EQ(loaded.sectors(), level.sectors()) << "outlines and refreshed normals";
+  EXPECT_EQ(loaded.selection(), level.selection());
+}
+
+TEST(LevelFile, replacesAnExistingFileAndLeavesNoTemporaryFile) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "level.json";
+  writeText(file, "old");
+  standin::saveLevel(standin::makeSampleLevel(), file);
+  EXPECT_EQ(standin::loadLevel(file).sectors().size(), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(LevelFile, nameTheFileWhenSavingFails) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "missing" / "level.json";
+  try {
+    standin::saveLevel(standin::makeSampleLevel(), file);
+    ADD_FAILURE() << "saved into a missing folder";
+  } catch (const standin::LevelFileError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("Cannot save the level file \"" +
+                                                      file.string() + "\": "))
+        << error.what();
+  }
+}
+
+TEST(LevelFile, refusesABadFileWithOneErrorNamingTheFileAndTheFault) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string fault;
+  };
+  const std::string box = R"("vertices": [[0,0,0],[1,0,0],[0,1,0]], "surfaces": [[0,1,2]])";
+  const std::string selection = R"("selection": {"sector": 0, "surface": 0})";
+  const std::vector<Case> cases = {
+      {"not JSON", "{\"sectors\": [", "it is not JSON (syntax error at byte 14)."},
+      {"empty file", "", "it is not JSON (syntax error at byte 1)."},
+      {"an array", "[]", "the file is not an object."},
+      {"no sectors", "{" + selection + "}", "the file has no member \"sectors\"."},
+      {"sectors not an array", R"({"sectors": 3, )" + selection + "}",
+       "the file member \"sectors\" is not an array."},
+      {"sector not an object", R"({"sectors": [[]], )" + selection + "}",
+       "sector 0 is not an object."},
+      {"sector without surfaces", R"({"sectors": [{"vertices": []}], )" + selection + "}",
+       "sector 0 has no member \"surfaces\"."},
+      {"vertex of two numbers", R"({"sectors": [{"vertices": [[0,0]], "surfaces": []}], )" +
+                                    selection + "}",
+       "sector 0, vertex 0 is not an array of three finite numbers."},
+      {"vertex with text", R"({"sectors": [{"vertices": [[0,"1",0]], "surfaces": []}], )" +
+                               selection + "}",
+       "sector 0, vertex 0 is not an array of three finite numbers."},
+      {"vertex out of range", R"({"sectors": [{"vertices": [[0,1e999,0]], "surfaces": []}], )" +
+                                  selection + "}",
+       "it holds a number beyond the range of a double."},
+      {"surface not an array", R"({"sectors": [{"vertices": [], "surfaces": [5]}], )" +
+                                   selection + "}",
+       "sector 0, surface 0 is not an array."},
+      {"fractional vertex number",
+       R"({"sectors": [{"vertices": [[0,0,0]], "surfaces": [[0.5]]}], )" + selection + "}",
+       "sector 0, surface 0, position 0 is not a 32-bit integer."},
+      {"huge vertex number",
+       R"({"sectors": [{"vertices": [[0,0,0]], "surfaces": [[18446744073709551615]]}], )" +
+           selection + "}",
+       "sector 0, surface 0, position 0 is not a 32-bit integer."},
+      {"surface naming a missing vertex",
+       R"({"sectors": [{"vertices": [[0,0,0]], "surfaces": [[0, 1]]}], )" + selection + "}",
+       "Surface 0 of sector 0 names vertex 1, which the sector does not have."},
+      {"no selection", "{\"sectors\": [{" + box + "}]}", "the file has no member \"selection\"."},
+      {"selection not an object", "{\"sectors\": [{" + box + "}], \"selection\": [0, 0]}",
+       "the selection is not an object."},
+      {"selection of text",
+       "{\"sectors\": [{" + box + R"(}], "selection": {"sector": "0", "surface": 0}})",
+       "the selection sector is not a 32-bit integer."},
+      {"selection naming a missing sector",
+       "{\"sectors\": [{" + box + R"(}], "selection": {"sector": 1, "surface": 0}})",
+       "The selection (sector 1, surface 0) names no surface of the level."},
+  };
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "bad level.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeText(file, c.text);
+    try {
+      standin::loadLevel(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const standin::LevelFileError& error) {
+      EXPECT_EQ(error.what(), "Cannot load the level file \"" + file.string() + "\": " + c.fault);
+    }
+  }
+}
+
+TEST(LevelFile, refusesAMissingFileNamingIt) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "none.json";
+  try {
+    standin::loadLevel(file);
+    ADD_FAILURE() << "loaded";
+  } catch (const standin::LevelFileError& error) {
+    EXPECT_EQ(error.what(), "Cannot load the level file \"" + file.string() +
+                                "\": it cannot be read (No such file or directory).");
+  }
+}
+
+}  // namespace
