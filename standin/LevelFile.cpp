@@ -138,18 +138,33 @@ json parseJson(const std::string& text) {
   }
 }
 
-json documentOf(const Level& level) {
-  json sectors = json::array();
-  for (const Sector& sector : level.sectors()) {
-    json vertices = json::array();
-    for (const Vec3& v : sector.vertices) vertices.push_back({v.x, v.y, v.z});
-    json surfaces = json::array();
-    for (const Surface& surface : sector.surfaces) surfaces.push_back(surface.vertices);
-    sectors.push_back({{VerticesKey, vertices}, {SurfacesKey, surfaces}});
+// One vertex or outline per line keeps the file readable and its diffs small.
+std::string linesOf(const json& items, std::string_view indent) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    text += (i == 0 ? "\n" : ",\n") + std::string(indent) + items[i].dump();
+  }
+  return text + (items.empty() ? "]" : "\n" + std::string(indent.substr(1)) + "]");
+}
+
+std::string sectorText(const Sector& sector) {
+  json vertices = json::array();
+  for (const Vec3& v : sector.vertices) vertices.push_back({v.x, v.y, v.z});
+  json surfaces = json::array();
+  for (const Surface& surface : sector.surfaces) surfaces.push_back(surface.vertices);
+  return "  {\n   " + json(VerticesKey).dump() + ": " + linesOf(vertices, "    ") + ",\n   " +
+         json(SurfacesKey).dump() + ": " + linesOf(surfaces, "    ") + "\n  }";
+}
+
+std::string documentOf(const Level& level) {
+  std::string text = "{\n " + json(SectorsKey).dump() + ": [";
+  const std::vector<Sector>& sectors = level.sectors();
+  for (std::size_t s = 0; s < sectors.size(); ++s) {
+    text += (s == 0 ? "\n" : ",\n") + sectorText(sectors[s]);
   }
   const Selection selection = level.selection();
-  return {{SectorsKey, sectors},
-          {SelectionKey, {{SectorKey, selection.sector}, {SurfaceKey, selection.surface}}}};
+  const json selectionValue = {{SectorKey, selection.sector}, {SurfaceKey, selection.surface}};
+  return text + "\n ],\n " + json(SelectionKey).dump() + ": " + selectionValue.dump() + "\n}\n";
 }
 
 std::string loadFailure(const std::filesystem::path& file, std::string_view why) {
@@ -179,9 +194,8 @@ Level loadLevel(const std::filesystem::path& file) {
 }
 
 void saveLevel(const Level& level, const std::filesystem::path& file) {
-  constexpr int Indent = 1;
   try {
-    writeFileAtomically(file, documentOf(level).dump(Indent) + "\n");
+    writeFileAtomically(file, documentOf(level));
   } catch (const std::system_error& error) {
     throw LevelFileError(fillPattern(SaveFailedText, {file.string(), error.what()}));
   }

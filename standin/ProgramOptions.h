@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+namespace standin {
+
+// The command line cannot be used; the text says why.
+class OptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// jed-standin [--headless] [--level FILE] [--save-on-exit FILE]
+//             [--version-type double|currency|string|null|empty] [--version VALUE] [--help]
+struct ProgramOptions {
+  bool isHeadless = false;
+  bool isHelpWanted = false;
+  std::optional<std::filesystem::path> levelFile;
+  std::optional<std::filesystem::path> saveOnExitFile;
+  // Double 8.5 unless the options say otherwise.
+  platform::Variant version;
+};
+
+// `arguments` leaves out the program's name. Throws OptionError.
+ProgramOptions parseProgramOptions(std::span<const std::string_view> arguments);
+
+std::string_view usageText();
+
+}  // namespace standin
