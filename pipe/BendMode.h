@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace pipe {
+namespace pipes {
 
 // The mode lives in the mode button's caption and is read by exact comparison of it.
 enum class BendMode { Radius, Length, Increment };
@@ -18,4 +18,4 @@ constexpr BendMode bendModeOf(std::string_view caption) {
   return BendMode::Increment;
 }
 
-}  // namespace pipe
+}  // namespace pipes

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace pipe {
+namespace pipes {
 
 enum class EditBox { RLBox, SectorsBox, BendAngleBox };
 
@@ -25,4 +25,4 @@ class PipeWindow {
   virtual void updateSurfaceSelections() = 0;
 };
 
-}  // namespace pipe
+}  // namespace pipes
