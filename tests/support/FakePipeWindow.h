@@ -10,7 +10,7 @@ namespace testsupport {
 
 // A window without a toolkit: its texts are set by the test, and what the tool does to it is
 // recorded in order.
-class FakePipeWindow : public pipe::PipeWindow {
+class FakePipeWindow : public pipes::PipeWindow {
  public:
   std::string createCaption() const override { return createCaption_; }
   void setCreateCaption(const std::string& caption) override {
@@ -18,22 +18,22 @@ class FakePipeWindow : public pipe::PipeWindow {
     paintedCaptions.push_back(caption);
   }
   std::string modeCaption() const override { return mode; }
-  std::string boxText(pipe::EditBox box) const override {
+  std::string boxText(pipes::EditBox box) const override {
     auto found = boxTexts.find(box);
     return found == boxTexts.end() ? std::string() : found->second;
   }
   void showMessage(const std::string& text) override { messages.push_back(text); }
-  void focusBox(pipe::EditBox box) override { focusedBoxes.push_back(box); }
+  void focusBox(pipes::EditBox box) override { focusedBoxes.push_back(box); }
   void updateSurfaceSelections() override { ++selectionUpdates; }
 
   // Sets the caption as the window would show it at start, without recording a paint.
   void showCreateCaption(std::string caption) { createCaption_ = std::move(caption); }
 
   std::string mode = "RADIUS";
-  std::map<pipe::EditBox, std::string> boxTexts;
+  std::map<pipes::EditBox, std::string> boxTexts;
   std::vector<std::string> paintedCaptions;
   std::vector<std::string> messages;
-  std::vector<pipe::EditBox> focusedBoxes;
+  std::vector<pipes::EditBox> focusedBoxes;
   int selectionUpdates = 0;
 
  private:
