@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace app {
+
+// A single-line edit box that selects its whole text whenever it receives the focus, however
+// the focus came.
+class AutoSelectEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform {
+class ObjectFactory;
+}
+
+namespace app {
+
+class MessageSink;
+
+// Runs the program on an existing QApplication: the one ToolState, the window, the event loop.
+// The host handles are all released when it returns, before `automation` can shut down.
+int runProgram(platform::ObjectFactory& automation, MessageSink& messages);
+
+}  // namespace app

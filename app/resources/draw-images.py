@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Draws the program's icon and the maker's logo as XPM files beside this script.
+
+Run it again after changing a drawing; the XPM files it writes are committed.
+"""
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Capital letters of a 5 x 7 block font, enough for the two pictures.
+GLYPHS = {
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+}
+GLYPH_WIDTH, GLYPH_HEIGHT, GLYPH_GAP = 5, 7, 1
+
+
+def text_width(text, scale_x):
+    return len(text) * (GLYPH_WIDTH + GLYPH_GAP) * scale_x - GLYPH_GAP * scale_x
+
+
+def draw_text(pixels, text, left, top, scale_x, scale_y, colour_at):
+    """Sets the pixels of `text`; colour_at(x, y) gives the colour of each inked pixel."""
+    for index, letter in enumerate(text):
+        origin = left + index * (GLYPH_WIDTH + GLYPH_GAP) * scale_x
+        for row, line in enumerate(GLYPHS[letter]):
+            for column, mark in enumerate(line):
+                if mark != "#":
+                    continue
+                for dy in range(scale_y):
+                    for dx in range(scale_x):
+                        x = origin + column * scale_x + dx
+                        y = top + row * scale_y + dy
+                        if 0 <= y < len(pixels) and 0 <= x < len(pixels[0]):
+                            pixels[y][x] = colour_at(x, y)
+
+
+def write_xpm(name, pixels, palette):
+    """Writes an XPM that declares every colour of `palette`, used or not."""
+    height, width = len(pixels), len(pixels[0])
+    per_pixel = 1 if len(palette) <= 64 else 2
+    alphabet = "".join(chr(c) for c in range(35, 127) if chr(c) not in "\\\"")
+    codes = {}
+    for index, colour in enumerate(palette):
+        code = alphabet[index % len(alphabet)]
+        if per_pixel == 2:
+            code = alphabet[index // len(alphabet)] + code
+        codes[colour] = code
+    lines = [f"{width} {height} {len(palette)} {per_pixel}"]
+    lines += [f"{codes[c]} c #{c[0]:02X}{c[1]:02X}{c[2]:02X}" for c in palette]
+    lines += ["".join(codes[c] for c in row) for row in pixels]
+    variable = name.replace("-", "_").replace(".", "_")
+    body = ",\n".join(f'"{line}"' for line in lines)
+    with open(os.path.join(HERE, name), "w", encoding="ascii") as out:
+        out.write(f"/* XPM */\nstatic const char *{variable}[] = {{\n{body}\n}};\n")
+
+
+# The sixteen colours of the classic 4-bit palette.
+SIXTEEN_COLOURS = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
+    (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+
+
+def draw_icon():
+    """32 x 32, 16 colours: KES over TROW in green block letters with a shadow, on black."""
+    black, dark_green, green = (0, 0, 0), (0, 128, 0), (0, 255, 0)
+    pixels = [[black] * 32 for _ in range(32)]
+    rows = [("KES", 1), ("TROW", 17)]
+    for layer, colour in ((1, dark_green), (0, green)):
+        for text, top in rows:
+            left = (32 - text_width(text, 1) - 1) // 2
+            draw_text(pixels, text, left + layer, top + layer, 1, 2, lambda x, y, c=colour: c)
+    write_xpm("kestrow-icon.xpm", pixels, SIXTEEN_COLOURS)
+
+
+def logo_palette():
+    """A 256-colour palette: a copper ramp for the emblem, a steel ramp for the name, greys."""
+    palette = [(0, 0, 0)]
+    palette += [(round(60 + 195 * i / 99), round(25 + 130 * i / 99), round(10 + 60 * i / 99))
+                for i in range(100)]
+    palette += [(round(90 + 165 * i / 99), round(95 + 160 * i / 99), round(105 + 150 * i / 99))
+                for i in range(100)]
+    palette += [(round(255 * i / 54),) * 3 for i in range(55)]
+    return palette
+
+
+def draw_logo():
+    """90 x 30, 256 colours: a lit pipe end as the emblem beside the name VARN WORKS."""
+    palette = logo_palette()
+    copper, steel = palette[1:101], palette[101:201]
+    pixels = [[palette[0]] * 90 for _ in range(30)]
+    centre, outer, inner = 14.5, 13.5, 6.5
+    for y in range(30):
+        for x in range(30):
+            distance = math.hypot(x - centre, y - centre)
+            if inner <= distance <= outer:
+                # Light from the upper left, and a rounded wall between the two rims.
+                light = 0.5 + 0.5 * ((centre - x) + (centre - y)) / (2 * outer)
+                roundness = math.sin(math.pi * (distance - inner) / (outer - inner))
+                shade = max(0.0, min(1.0, 0.25 + 0.75 * light * roundness))
+                pixels[y][x] = copper[round(shade * 99)]
+
+    for text, top in (("VARN", 1), ("WORKS", 16)):
+        def steel_at(_x, y, top=top):
+            return steel[round(99 * (1 - (y - top) / (2 * GLYPH_HEIGHT - 1)))]
+
+        draw_text(pixels, text, 31, top, 2, 2, steel_at)
+    write_xpm("varn-logo.xpm", pixels, palette)
+
+
+if __name__ == "__main__":
+    draw_icon()
+    draw_logo()
