@@ -142,9 +142,10 @@ json parseJson(const std::string& text) {
 std::string linesOf(const json& items, std::string_view indent) {
   std::string text = "[";
   for (std::size_t i = 0; i < items.size(); ++i) {
-    text += (i == 0 ? "\n" : ",\n") + std::string(indent) + items[i].dump();
+    text.append(i == 0 ? "\n" : ",\n").append(indent).append(items[i].dump());
   }
-  return text + (items.empty() ? "]" : "\n" + std::string(indent.substr(1)) + "]");
+  if (!items.empty()) text.append("\n").append(indent.substr(1));
+  return text.append("]");
 }
 
 std::string sectorText(const Sector& sector) {

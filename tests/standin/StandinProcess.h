@@ -1,0 +1,39 @@
+#pragma once
+
+#include "LineReader.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace standintest {
+
+// The real jed-standin program, started with its runtime folder under `runtimeDir`, its
+// standard output read through a pipe and its standard error kept in a file.
+class StandinProcess {
+ public:
+  StandinProcess(const std::filesystem::path& runtimeDir, std::vector<std::string> arguments);
+  StandinProcess(const StandinProcess&) = delete;
+  StandinProcess& operator=(const StandinProcess&) = delete;
+  // Kills the program if it still runs.
+  ~StandinProcess();
+
+  // The first line it printed, or nothing if it ended or stayed silent for the whole wait.
+  std::optional<std::string> readLine(std::chrono::milliseconds wait = std::chrono::seconds(20));
+  void signal(int number) const;
+  // The exit code, or -1 when it did not exit by itself within the wait (it is killed then).
+  int waitForExit(std::chrono::milliseconds wait = std::chrono::seconds(20));
+  std::string errorOutput() const;
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  LineReader lines_{-1};
+  std::filesystem::path errorFile_;
+};
+
+}  // namespace standintest

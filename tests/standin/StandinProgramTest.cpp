@@ -1,0 +1,235 @@
+#include "standin/StandinProgram.h"
+
+#include "AutomationCall.h"
+#include "RawConnection.h"
+#include "StandinProcess.h"
+#include "TemporaryFolder.h"
+#include "platform/SocketObjectFactory.h"
+#include "standin/LevelFile.h"
+#include "standin/SampleLevel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using namespace standintest;
+using nlohmann::json;
+using platform::CallKind;
+using platform::Variant;
+
+constexpr std::string_view ReadyPrefix = "jed-standin: serving JED.App at ";
+
+// Each test gets its own runtime folder, for the program it starts and for its own client.
+class StandinProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) oldRuntimeDir_ = old;
+    ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (oldRuntimeDir_) {
+      ::setenv("XDG_RUNTIME_DIR", oldRuntimeDir_->c_str(), 1);
+      return;
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+  }
+
+  std::filesystem::path socketPath() const { return folder_.path() / "automation" / "JED.App"; }
+  std::filesystem::path file(std::string_view name) const { return folder_.path() / name; }
+
+  // Starts the program and waits until it says it serves.
+  std::unique_ptr<StandinProcess> startServing(std::vector<std::string> arguments) {
+    auto process = std::make_unique<StandinProcess>(folder_.path(), std::move(arguments));
+    const std::optional<std::string> ready = process->readLine();
+    EXPECT_EQ(ready, std::string(ReadyPrefix) + socketPath().string())
+        << process->errorOutput();
+    return process;
+  }
+
+  // Runs the program to its end; its exit code.
+  int runToEnd(std::vector<std::string> arguments, std::string& errorOutput) {
+    StandinProcess process(folder_.path(), std::move(arguments));
+    const int code = process.waitForExit();
+    errorOutput = process.errorOutput();
+    return code;
+  }
+
+  TemporaryFolder folder_;
+
+ private:
+  std::optional<std::string> oldRuntimeDir_;
+};
+
+json reply(RawConnection& connection, const std::string& request) {
+  EXPECT_TRUE(connection.send(request + "\n"));
+  const std::optional<std::string> line = connection.readLine();
+  if (!line) return json();
+  return json::parse(*line);
+}
+
+TEST_F(StandinProgramTest, servesTheSampleRoomToAnAutomationClient) {
+  const auto process = startServing({"--headless"});
+  platform::SocketObjectFactory factory;
+  const platform::ObjectRef app = factory.createObject("JED.App");
+  EXPECT_EQ(call(app, "Version", CallKind::Get).result, Variant(8.5));
+  const CallResult selection = call(app, "GetCurSF", CallKind::Method, {byRef(0), byRef(0)});
+  EXPECT_EQ(selection.args[1].value, Variant(3));
+
+  const platform::ObjectRef level = objectOf(call(app, "LEVEL", CallKind::Get));
+  const platform::ObjectRef wall =
+      objectOf(call(level, "GetSurface", CallKind::Method, {byRef(0), byRef(3)}));
+  EXPECT_EQ(call(wall, "NVertices", CallKind::Get).result, Variant(4));
+  const CallResult normal =
+      call(wall, "GetNormal", CallKind::Method, {byRef(0.0), byRef(0.0), byRef(0.0)});
+  EXPECT_EQ(normal.args[0].value, Variant(-1.0));
+  EXPECT_EQ(call(level, "AddSector", CallKind::Get).result, Variant(1));
+  expectFailure(app, "SetCurSF", CallKind::Method, {byRef(40), byRef(0)},
+                platform::status::Exception, "Sector 40 does not exist.");
+  expectFailure(app, "Versionn", CallKind::Get, {}, platform::status::UnknownName, "");
+}
+
+TEST_F(StandinProgramTest, reportsTheVersionOfTheTypeItWasStartedWith) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Variant version;
+  };
+  const std::vector<Case> cases = {
+      {{"--version", "0.84"}, 0.84},
+      {{"--version-type", "currency", "--version", "0.85"}, platform::Currency{8500}},
+      {{"--version-type", "string", "--version", "0.85"}, "0.85"},
+      {{"--version-type", "null"}, platform::NullValue{}},
+      {{"--version-type", "empty"}, Variant()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--headless");
+    const auto process = startServing(arguments);
+    platform::SocketObjectFactory factory;
+    EXPECT_EQ(call(factory.createObject("JED.App"), "Version", CallKind::Get).result, c.version);
+  }
+}
+
+TEST_F(StandinProgramTest, servesALevelLoadedFromAFile) {
+  standin::Level level = standin::makeSampleLevel();
+  level.select({0, 1});
+  standin::saveLevel(level, file("level.json"));
+  const auto process = startServing({"--headless", "--level", file("level.json").string()});
+  platform::SocketObjectFactory factory;
+  const CallResult selection = call(factory.createObject("JED.App"), "GetCurSF", CallKind::Method,
+                                    {byRef(0), byRef(0)});
+  EXPECT_EQ(selection.args[1].value, Variant(1));
+}
+
+TEST_F(StandinProgramTest, survivesFaultyClientsWithTheLevelUnchanged) {
+  const auto process = startServing({"--headless", "--save-on-exit", file("after.json").string()});
+  const std::string socket = socketPath().string();
+  {
+    RawConnection connection(socket);
+    connection.send("not json\n");
+    EXPECT_TRUE(connection.isClosedByPeer()) << "no id to answer: the connection is closed";
+  }
+  {
+    RawConnection connection(socket);
+    const json badKind = reply(connection, R"({"id": 5, "object": 0, "name": "Version", "kind": "sideways", "args": []})");
+    EXPECT_EQ(badKind["id"], 5);
+    EXPECT_EQ(badKind["error"]["code"], platform::status::Exception);
+    const json wrongType = reply(connection, R"({"id": 6, "object": 0, "name": "SetCurSF", "kind": "method", "args": [{"double": 1.0, "ref": true}, {"int": 0, "ref": true}]})");
+    EXPECT_EQ(wrongType["error"]["code"], platform::status::TypeMismatch);
+    const json unknownHandle = reply(connection, R"({"id": 7, "object": 42, "name": "Version", "kind": "get", "args": []})");
+    EXPECT_EQ(unknownHandle["id"], 7);
+    EXPECT_TRUE(unknownHandle.contains("error"));
+    const json missingSector = reply(connection, R"({"id": 8, "object": 0, "name": "SetCurSF", "kind": "method", "args": [{"int": 40, "ref": true}, {"int": 0, "ref": true}]})");
+    EXPECT_EQ(missingSector["error"]["description"], "Sector 40 does not exist.");
+  }
+  {
+    constexpr std::size_t MaxLineBytes = 1024 * 1024;
+    RawConnection connection(socket);
+    connection.send(std::string(MaxLineBytes + 1, ' '));
+    EXPECT_TRUE(connection.isClosedByPeer()) << "an overlong line closes the connection";
+  }
+  {
+    RawConnection connection(socket);
+    connection.send(R"({"id": 9, "object": 0, "name": "SetCurSF", "kind": "met)");
+  }
+  {
+    RawConnection connection(socket);
+    std::string requests;
+    for (int id = 1; id <= 2000; ++id) {
+      requests += R"({"id": )" + std::to_string(id) +
+                  R"(, "object": 0, "name": "GetCurSF", "kind": "method", "args": [{"int": 0, "ref": true}, {"int": 0, "ref": true}]})" "\n";
+    }
+    connection.send(requests);
+  }
+  platform::SocketObjectFactory factory;
+  const platform::ObjectRef app = factory.createObject("JED.App");
+  const CallResult selection = call(app, "GetCurSF", CallKind::Method, {byRef(0), byRef(0)});
+  EXPECT_EQ(selection.args[1].value, Variant(3)) << "still serving";
+
+  process->signal(SIGTERM);
+  ASSERT_EQ(process->waitForExit(), 0) << process->errorOutput();
+  const standin::Level after = standin::loadLevel(file("after.json"));
+  const standin::Level sample = standin::makeSampleLevel();
+  EXPECT_EQ(after.sectors(), sample.sectors());
+  EXPECT_EQ(after.selection(), sample.selection());
+}
+
+TEST_F(StandinProgramTest, refusesASecondInstanceAsAlreadyRunning) {
+  const auto process = startServing({"--headless"});
+  std::string errorOutput;
+  EXPECT_EQ(runToEnd({"--headless"}, errorOutput), 1);
+  EXPECT_EQ(errorOutput, "jed-standin: A server of this ProgID is already running: JED.App\n");
+  platform::SocketObjectFactory factory;
+  EXPECT_EQ(call(factory.createObject("JED.App"), "Version", CallKind::Get).result, Variant(8.5))
+      << "the first one still serves";
+}
+
+TEST_F(StandinProgramTest, endsOnSigtermOrSigintRemovingItsSocketAndSaving) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const std::filesystem::path saved = file("saved-" + std::to_string(signal) + ".json");
+    const auto process = startServing({"--headless", "--save-on-exit", saved.string()});
+    {
+      platform::SocketObjectFactory factory;
+      const platform::ObjectRef level =
+          objectOf(call(factory.createObject("JED.App"), "Level", CallKind::Get));
+      call(level, "AddSector", CallKind::Get);
+    }
+    process->signal(signal);
+    EXPECT_EQ(process->waitForExit(), 0) << process->errorOutput();
+    EXPECT_FALSE(std::filesystem::exists(socketPath()));
+    EXPECT_EQ(standin::loadLevel(saved).sectors().size(), 2u);
+  }
+}
+
+TEST_F(StandinProgramTest, exitsWithOneNamingTheFaultForBadOptionsOrABadLevelFile) {
+  std::ofstream(file("bad.json")) << "{";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string firstLine;
+  };
+  const std::vector<Case> cases = {
+      {{"--headless", "--colour"}, "jed-standin: unknown option \"--colour\""},
+      {{"--headless", "--level", file("bad.json").string()},
+       "jed-standin: Cannot load the level file \"" + file("bad.json").string() +
+           "\": it is not JSON (syntax error at byte 2)."},
+      {{"--headless", "--level", file("none.json").string()},
+       "jed-standin: Cannot load the level file \"" + file("none.json").string() +
+           "\": it cannot be read (No such file or directory)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    std::string errorOutput;
+    EXPECT_EQ(runToEnd(c.arguments, errorOutput), 1);
+    EXPECT_EQ(errorOutput.substr(0, errorOutput.find('\n')), c.firstLine);
+    EXPECT_FALSE(std::filesystem::exists(socketPath()));
+  }
+}
+
+}  // namespace
