@@ -23,7 +23,7 @@ struct ProgramOptions {
   bool isHelpWanted = false;
   std::optional<std::filesystem::path> levelFile;
   std::optional<std::filesystem::path> saveOnExitFile;
-  // Double 8.5 unless the options say otherwise.
+  // What Version answers: set by parseProgramOptions, double 8.5 unless the options say otherwise.
   platform::Variant version;
 };
 
