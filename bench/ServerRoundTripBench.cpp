@@ -25,14 +25,17 @@ namespace {
 
 // The lines one NVertices call puts on the wire, for the raw ping-pong to match in size.
 const std::string RequestLine =
-    R"({"id":1000,"object":3,"name":"NVertices","kind":"get","args":[]})" "\n";
-const std::string ReplyLine = R"({"id":1000,"result":{"int":4}})" "\n";
+    R"({"id":1000,"object":3,"name":"NVertices","kind":"get","args":[]})"
+    "\n";
+const std::string ReplyLine = R"({"id":1000,"result":{"int":4}})"
+                              "\n";
 
 // A private runtime folder, so the benchmark never meets a running editor.
 class RuntimeFolderForBench {
  public:
   RuntimeFolderForBench() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrow-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrow-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
     ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
@@ -51,8 +54,8 @@ void BM_ServerRoundTrip(benchmark::State& state) {
   {
     platform::SocketObjectFactory factory;
     const platform::ObjectRef app = factory.createObject("JED.App");
-    const platform::ObjectRef levelObject = app->invoke("Level", platform::CallKind::Get, {})
-                                                .as<platform::ObjectRef>();
+    const platform::ObjectRef levelObject =
+        app->invoke("Level", platform::CallKind::Get, {}).as<platform::ObjectRef>();
     std::vector<platform::Argument> numbers = {{0, true}, {3, true}};
     const platform::ObjectRef wall =
         levelObject->invoke("GetSurface", platform::CallKind::Method, numbers)
@@ -108,7 +111,8 @@ BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) nanosecondsPerCall_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs)
+      nanosecondsPerCall_[run.benchmark_name()] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void printRatio() const {

@@ -106,7 +106,8 @@ Sector sectorOf(const json& value, const std::string& where) {
     if (!surfaces[f].is_array()) throw FormatError(fillPattern(NotArrayText, {surfaceName}));
     Surface& surface = sector.surfaces.emplace_back();
     for (std::size_t p = 0; p < surfaces[f].size(); ++p) {
-      surface.vertices.push_back(integerOf(surfaces[f][p], surfaceName + ", " + itemName("position", p)));
+      surface.vertices.push_back(
+          integerOf(surfaces[f][p], surfaceName + ", " + itemName("position", p)));
     }
   }
   return sector;

@@ -62,8 +62,9 @@ platform::Currency currencyOf(std::string_view text) {
                         fraction.size() <= Decimals &&
                         (point == std::string_view::npos || !fraction.empty());
   std::int64_t units = 0;
-  const std::string digits = std::string(whole) + std::string(fraction) +
-                             std::string(Decimals - std::min<std::size_t>(fraction.size(), Decimals), '0');
+  const std::string digits =
+      std::string(whole) + std::string(fraction) +
+      std::string(Decimals - std::min<std::size_t>(fraction.size(), Decimals), '0');
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), units);
   if (!isDigits || error != std::errc() || end != digits.data() + digits.size()) {
     throw OptionError(fillPattern(BadCurrencyText, {original}));
@@ -73,9 +74,12 @@ platform::Currency currencyOf(std::string_view text) {
 
 platform::Variant versionOf(VersionType type, const std::optional<std::string_view>& text) {
   switch (type) {
-    case VersionType::Double: return doubleOf(text.value_or(DefaultVersion));
-    case VersionType::Currency: return currencyOf(text.value_or(DefaultVersion));
-    case VersionType::String: return std::string(text.value_or(DefaultVersion));
+    case VersionType::Double:
+      return doubleOf(text.value_or(DefaultVersion));
+    case VersionType::Currency:
+      return currencyOf(text.value_or(DefaultVersion));
+    case VersionType::String:
+      return std::string(text.value_or(DefaultVersion));
     case VersionType::Null:
       if (text) throw OptionError(fillPattern(VersionWithoutValueText, {"null"}));
       return platform::NullValue{};

@@ -34,7 +34,8 @@ inline platform::ObjectRef objectOf(const CallResult& call) {
 // Equal values, NaN included.
 inline bool isSameValue(const platform::Variant& a, const platform::Variant& b) {
   if (a.is<double>() && b.is<double>()) {
-    return std::bit_cast<std::uint64_t>(a.as<double>()) == std::bit_cast<std::uint64_t>(b.as<double>());
+    return std::bit_cast<std::uint64_t>(a.as<double>()) ==
+           std::bit_cast<std::uint64_t>(b.as<double>());
   }
   return a == b;
 }

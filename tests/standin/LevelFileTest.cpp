@@ -31,7 +31,8 @@ TEST(LevelFile, savesAndLoadsSectorsAndSelectionExactly) {
   TemporaryFolder folder;
   standin::Level level = standin::makeSampleLevel();
   const int sector = level.addSector();
-  for (standin::Vec3 v : {standin::Vec3{0.1, -0.0, 1.0 / 3}, {1e-308, 5e-324, -1.7976931348623157e308},
+  for (standin::Vec3 v : {standin::Vec3{0.1, -0.0, 1.0 / 3},
+                          {1e-308, 5e-324, -1.7976931348623157e308},
                           {8.000000000000002, -2.0000000006, 123456789.125}}) {
     level.addVertex(sector, v);
   }
@@ -66,8 +67,8 @@ TEST(LevelFile, nameTheFileWhenSavingFails) {
     standin::saveLevel(standin::makeSampleLevel(), file);
     ADD_FAILURE() << "saved into a missing folder";
   } catch (const standin::LevelFileError& error) {
-    EXPECT_TRUE(std::string(error.what()).starts_with("Cannot save the level file \"" +
-                                                      file.string() + "\": "))
+    EXPECT_TRUE(std::string(error.what())
+                    .starts_with("Cannot save the level file \"" + file.string() + "\": "))
         << error.what();
   }
 }
@@ -91,17 +92,17 @@ TEST(LevelFile, refusesABadFileWithOneErrorNamingTheFileAndTheFault) {
        "sector 0 is not an object."},
       {"sector without surfaces", R"({"sectors": [{"vertices": []}], )" + selection + "}",
        "sector 0 has no member \"surfaces\"."},
-      {"vertex of two numbers", R"({"sectors": [{"vertices": [[0,0]], "surfaces": []}], )" +
-                                    selection + "}",
+      {"vertex of two numbers",
+       R"({"sectors": [{"vertices": [[0,0]], "surfaces": []}], )" + selection + "}",
        "sector 0, vertex 0 is not an array of three finite numbers."},
-      {"vertex with text", R"({"sectors": [{"vertices": [[0,"1",0]], "surfaces": []}], )" +
-                               selection + "}",
+      {"vertex with text",
+       R"({"sectors": [{"vertices": [[0,"1",0]], "surfaces": []}], )" + selection + "}",
        "sector 0, vertex 0 is not an array of three finite numbers."},
-      {"vertex out of range", R"({"sectors": [{"vertices": [[0,1e999,0]], "surfaces": []}], )" +
-                                  selection + "}",
+      {"vertex out of range",
+       R"({"sectors": [{"vertices": [[0,1e999,0]], "surfaces": []}], )" + selection + "}",
        "it holds a number beyond the range of a double."},
-      {"surface not an array", R"({"sectors": [{"vertices": [], "surfaces": [5]}], )" +
-                                   selection + "}",
+      {"surface not an array",
+       R"({"sectors": [{"vertices": [], "surfaces": [5]}], )" + selection + "}",
        "sector 0, surface 0 is not an array."},
       {"fractional vertex number",
        R"({"sectors": [{"vertices": [[0,0,0]], "surfaces": [[0.5]]}], )" + selection + "}",

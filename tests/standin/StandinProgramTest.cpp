@@ -47,8 +47,7 @@ class StandinProgramTest : public ::testing::Test {
   std::unique_ptr<StandinProcess> startServing(std::vector<std::string> arguments) {
     auto process = std::make_unique<StandinProcess>(folder_.path(), std::move(arguments));
     const std::optional<std::string> ready = process->readLine();
-    EXPECT_EQ(ready, std::string(ReadyPrefix) + socketPath().string())
-        << process->errorOutput();
+    EXPECT_EQ(ready, std::string(ReadyPrefix) + socketPath().string()) << process->errorOutput();
     return process;
   }
 
@@ -122,8 +121,8 @@ TEST_F(StandinProgramTest, servesALevelLoadedFromAFile) {
   standin::saveLevel(level, file("level.json"));
   const auto process = startServing({"--headless", "--level", file("level.json").string()});
   platform::SocketObjectFactory factory;
-  const CallResult selection = call(factory.createObject("JED.App"), "GetCurSF", CallKind::Method,
-                                    {byRef(0), byRef(0)});
+  const CallResult selection =
+      call(factory.createObject("JED.App"), "GetCurSF", CallKind::Method, {byRef(0), byRef(0)});
   EXPECT_EQ(selection.args[1].value, Variant(1));
 }
 
@@ -137,15 +136,21 @@ TEST_F(StandinProgramTest, survivesFaultyClientsWithTheLevelUnchanged) {
   }
   {
     RawConnection connection(socket);
-    const json badKind = reply(connection, R"({"id": 5, "object": 0, "name": "Version", "kind": "sideways", "args": []})");
+    const json badKind = reply(
+        connection, R"({"id": 5, "object": 0, "name": "Version", "kind": "sideways", "args": []})");
     EXPECT_EQ(badKind["id"], 5);
     EXPECT_EQ(badKind["error"]["code"], platform::status::Exception);
-    const json wrongType = reply(connection, R"({"id": 6, "object": 0, "name": "SetCurSF", "kind": "method", "args": [{"double": 1.0, "ref": true}, {"int": 0, "ref": true}]})");
+    const json wrongType = reply(
+        connection,
+        R"({"id": 6, "object": 0, "name": "SetCurSF", "kind": "method", "args": [{"double": 1.0, "ref": true}, {"int": 0, "ref": true}]})");
     EXPECT_EQ(wrongType["error"]["code"], platform::status::TypeMismatch);
-    const json unknownHandle = reply(connection, R"({"id": 7, "object": 42, "name": "Version", "kind": "get", "args": []})");
+    const json unknownHandle = reply(
+        connection, R"({"id": 7, "object": 42, "name": "Version", "kind": "get", "args": []})");
     EXPECT_EQ(unknownHandle["id"], 7);
     EXPECT_TRUE(unknownHandle.contains("error"));
-    const json missingSector = reply(connection, R"({"id": 8, "object": 0, "name": "SetCurSF", "kind": "method", "args": [{"int": 40, "ref": true}, {"int": 0, "ref": true}]})");
+    const json missingSector = reply(
+        connection,
+        R"({"id": 8, "object": 0, "name": "SetCurSF", "kind": "method", "args": [{"int": 40, "ref": true}, {"int": 0, "ref": true}]})");
     EXPECT_EQ(missingSector["error"]["description"], "Sector 40 does not exist.");
   }
   {
@@ -162,8 +167,10 @@ TEST_F(StandinProgramTest, survivesFaultyClientsWithTheLevelUnchanged) {
     RawConnection connection(socket);
     std::string requests;
     for (int id = 1; id <= 2000; ++id) {
-      requests += R"({"id": )" + std::to_string(id) +
-                  R"(, "object": 0, "name": "GetCurSF", "kind": "method", "args": [{"int": 0, "ref": true}, {"int": 0, "ref": true}]})" "\n";
+      requests +=
+          R"({"id": )" + std::to_string(id) +
+          R"(, "object": 0, "name": "GetCurSF", "kind": "method", "args": [{"int": 0, "ref": true}, {"int": 0, "ref": true}]})"
+          "\n";
     }
     connection.send(requests);
   }
