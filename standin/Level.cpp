@@ -157,6 +157,12 @@ void Level::updateSurface(int sector, int surface) {
   notifyChanged();
 }
 
+void Level::replaceWith(Level&& other) {
+  sectors_ = std::move(other.sectors_);
+  selection_ = other.selection_;
+  notifyChanged();
+}
+
 void Level::select(Selection selection) {
   this->surface(selection.sector, selection.surface);
   selection_ = selection;

@@ -51,6 +51,11 @@ class Level {
   void updateSector(int sector);
   void updateSurface(int sector, int surface);
 
+  // Takes the sectors and the selection of `other`, as opening a level file does; the editor
+  // state around them (map mode, keys sent, version) stays. Objects served from this level
+  // keep serving it.
+  void replaceWith(Level&& other);
+
   Selection selection() const { return selection_; }
   void select(Selection selection);
 

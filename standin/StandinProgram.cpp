@@ -2,6 +2,7 @@
 
 #include "platform/AutomationServer.h"
 #include "standin/ApplicationObject.h"
+#include "standin/HeadlessLoop.h"
 #include "standin/LevelFile.h"
 #include "standin/ProgramOptions.h"
 #include "standin/SampleLevel.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr std::string_view ProgramName = "jed-standin";
 constexpr std::string_view ProgId = "JED.App";
 constexpr std::string_view ReadyText = ": serving JED.App at ";
-constexpr std::string_view NoWindowYetText = ": no window yet; serving without one";
 constexpr int Failure = 1;
 
 int fail(std::string_view why) {
@@ -29,28 +29,29 @@ Level initialLevel(const ProgramOptions& options) {
   return makeSampleLevel();
 }
 
-int serveHeadless(const ProgramOptions& options) {
+int serve(const ProgramOptions& options, ServeLoop& loop) {
   Level level = initialLevel(options);
   level.setVersion(options.version);
-  if (!options.isHeadless) std::cerr << ProgramName << NoWindowYetText << '\n';
   platform::AutomationServer server(ProgId, makeApplicationObject(level));
-  const StopSignals stopSignals([&server] { server.stop(); });
+  const StopSignals stopSignals([&loop, &server] { loop.stop(server); });
   std::cout << ProgramName << ReadyText << server.socketPath() << std::endl;
-  server.run();
+  loop.run(level, server, options);
   if (options.saveOnExitFile) saveLevel(level, *options.saveOnExitFile);
   return 0;
 }
 
 }  // namespace
 
-int runStandin(std::span<const std::string_view> arguments) {
+int runStandin(std::span<const std::string_view> arguments, ServeLoop& windowLoop) {
   try {
     const ProgramOptions options = parseProgramOptions(arguments);
     if (options.isHelpWanted) {
       std::cout << usageText();
       return 0;
     }
-    return serveHeadless(options);
+    if (!options.isHeadless) return serve(options, windowLoop);
+    HeadlessLoop headless;
+    return serve(options, headless);
   } catch (const OptionError& error) {
     std::cerr << ProgramName << ": " << error.what() << '\n' << usageText();
     return Failure;

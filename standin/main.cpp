@@ -1,9 +1,11 @@
 #include "standin/StandinProgram.h"
+#include "standin/WindowLoop.h"
 
 #include <string_view>
 #include <vector>
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return standin::runStandin(arguments);
+  standin::WindowLoop windowLoop;
+  return standin::runStandin(arguments, windowLoop);
 }

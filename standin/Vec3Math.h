@@ -1,0 +1,38 @@
+#pragma once
+
+#include "standin/Vec3.h"
+
+#include <cmath>
+#include <span>
+
+// The few vector operations the view and its picker need.
+namespace standin {
+
+inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+
+inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+inline Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
+
+// (0, 0, 0) stays as it is.
+inline Vec3 normalized(Vec3 a) {
+  const double size = length(a);
+  if (size == 0) return a;
+  return a * (1 / size);
+}
+
+// The mean of the points; (0, 0, 0) for none.
+inline Vec3 centroid(std::span<const Vec3> points) {
+  Vec3 sum;
+  for (const Vec3& point : points) sum = sum + point;
+  if (points.empty()) return sum;
+  return sum * (1.0 / static_cast<double>(points.size()));
+}
+
+}  // namespace standin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "standin/Vec3.h"
+
+#include <optional>
+#include <span>
+
+namespace standin {
+
+// A position on the view in pixels, y growing downwards.
+struct ScreenPoint {
+  double x = 0;
+  double y = 0;
+};
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+};
+
+// An orbiting perspective camera over a level whose z axis points up: it looks at a target from
+// a distance, turned by a yaw around z and a pitch above the horizon.
+class ViewCamera {
+ public:
+  // Points closer to the eye than this are clipped away.
+  static constexpr double NearDistance = 0.01;
+
+  void setViewport(double width, double height);
+  double viewportWidth() const { return width_; }
+  double viewportHeight() const { return height_; }
+
+  // Looks at the middle of the points from as near as still shows all of them. No points: no move.
+  void frame(std::span<const Vec3> points);
+  // Drags in pixels: orbit turns around the target, pan moves the target with the pointer.
+  void orbit(double dx, double dy);
+  void pan(double dx, double dy);
+  // Wheel steps; positive ones come closer.
+  void zoom(double steps);
+
+  Vec3 eye() const;
+  Vec3 target() const { return target_; }
+  // x to the right, y up, z the distance in front of the eye.
+  Vec3 toCamera(Vec3 world) const;
+  // A camera-frame point at least NearDistance in front of the eye.
+  ScreenPoint projectCamera(Vec3 camera) const;
+  // Nothing for a point closer than NearDistance, or behind the eye.
+  std::optional<ScreenPoint> project(Vec3 world) const;
+  Ray rayThrough(ScreenPoint pixel) const;
+
+ private:
+  struct Basis {
+    Vec3 right;
+    Vec3 up;
+    Vec3 forward;
+  };
+
+  Basis basis() const;
+  double focalLength() const;
+  double unitsPerPixelAtTarget() const;
+
+  static constexpr double DefaultYaw = -2.35;
+  static constexpr double DefaultPitch = 0.6;
+  static constexpr double DefaultDistance = 20;
+  static constexpr double DefaultWidth = 640;
+  static constexpr double DefaultHeight = 480;
+
+  Vec3 target_;
+  double yaw_ = DefaultYaw;
+  double pitch_ = DefaultPitch;
+  double distance_ = DefaultDistance;
+  double width_ = DefaultWidth;
+  double height_ = DefaultHeight;
+};
+
+}  // namespace standin
