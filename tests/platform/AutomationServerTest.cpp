@@ -118,9 +118,11 @@ TEST(AutomationServer, answersUnreadableRequestsWithoutChangingAnything) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     RawClient client(socketPath(runtime));
-    EXPECT_EQ(client.ask(row.line), row.reply);
+    // The good request behind it is answered only when the connection goes on.
+    client.send(row.line + std::string(ReadValue));
+    EXPECT_EQ(client.readLine(), row.reply);
     if (row.reply) {
-      EXPECT_EQ(client.ask(ReadValue), ValueIsZero) << "the connection goes on";
+      EXPECT_EQ(client.readLine(), ValueIsZero) << "the connection goes on";
     }
     RawClient other(socketPath(runtime));
     EXPECT_EQ(other.ask(ReadValue), ValueIsZero) << "nothing changed and serving goes on";
@@ -281,7 +283,7 @@ TEST(AutomationServer, closesConnectionsOfOtherUsersWithoutAWord) {
   AutomationServer server(ProgId, std::make_shared<EchoObject>(), Nobody);
   RawClient client(server.socketPath());
   server.acceptConnections();
-  EXPECT_TRUE(server.connectionFds().empty());
+  ASSERT_TRUE(server.connectionFds().empty());
   EXPECT_EQ(client.readLine(), std::nullopt);
 }
 
