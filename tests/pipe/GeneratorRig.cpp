@@ -22,6 +22,8 @@ std::string captionOf(pipes::BendMode mode) {
   return {};
 }
 
+}  // namespace
+
 void refreshSelection(host::ToolState& state) {
   state.JedApp.call("GetCurSF", CallKind::Method, {byRef(state.CurSC), byRef(state.CurSF)});
   host::HostHandle level;
@@ -32,8 +34,6 @@ void refreshSelection(host::ToolState& state) {
   state.CurSurface.call("GetNormal", CallKind::Method,
                         {byRef(state.NormalX), byRef(state.NormalY), byRef(state.NormalZ)});
 }
-
-}  // namespace
 
 standin::Sector outlineSector(const std::vector<standin::Vec3>& outline) {
   const int count = static_cast<int>(outline.size());

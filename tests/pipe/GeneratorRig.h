@@ -27,14 +27,17 @@ std::vector<standin::Vec3> exampleSquare();
 // recording host hands out after prepareRun.
 ExpectedRun expectedOutlineRun(int count, int sectors);
 
+// The selection refresh as the window makes it before CREATE hands over: CurSC, CurSF,
+// CurSector and CurSurface from the host's selection, and the surface's normal read afresh.
+void refreshSelection(host::ToolState& state);
+
 // The stand-in editor's real objects, in-process, behind a recording host, with the tool's
 // state and a window: everything a generator run touches.
 struct GeneratorRig {
   GeneratorRig(std::vector<standin::Sector> sectors, standin::Selection selection);
   explicit GeneratorRig(const std::vector<standin::Vec3>& outline);
 
-  // What the window does before CREATE hands over: the selection refresh, the normal read
-  // afresh and the accepted numbers. Clears the recording afterwards.
+  // The selection refresh, the mode and the accepted numbers. Clears the recording afterwards.
   void prepareRun(pipes::BendMode mode, double rlValue, std::int32_t sectorCount,
                   double bendAngle = 0.0);
 
