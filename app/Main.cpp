@@ -152,8 +152,8 @@ TForm1::TForm1(host::ToolState& state, platform::ObjectFactory& automation,
   // Until the frame is known the client gets the outer size; fitOuterSize corrects it.
   move(OuterPosition);
   resize(OuterSize);
+  // CREATE, first in the tab order, takes the focus when the window first becomes active.
   arrangeTabOrder();
-  CreateButton->setFocus();
 
   connect(CreateButton, &QPushButton::clicked, this, &TForm1::guarded<&TForm1::CreateButtonClick>);
   connect(RLButton, &QPushButton::clicked, this, &TForm1::guarded<&TForm1::RLButtonClick>);
