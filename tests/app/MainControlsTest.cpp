@@ -168,30 +168,28 @@ TEST(RLButtonClick, leavesAnyOtherCaptionAsItIs) {
   }
 }
 
-std::vector<QWidget*> tabRound(app::TForm1& form) {
+// Where the focus is, then where each of six presses of the tab key takes it.
+std::vector<QWidget*> tabRound() {
   std::vector<QWidget*> visited{QApplication::focusWidget()};
   for (int i = 0; i < 6; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.push_back(QApplication::focusWidget());
   }
-  (void)form;
   return visited;
 }
 
 TEST(TForm1, firstActivationFocusesCreateAndTabFollowsTheOrderSkippingDisabledBoxes) {
   WindowSession session;
   app::TForm1& form = session.open();
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(session.showActive());
   EXPECT_EQ(QApplication::focusWidget(), form.CreateButton);
 
-  EXPECT_EQ(tabRound(form), (std::vector<QWidget*>{form.CreateButton, form.RLBox,
+  EXPECT_EQ(tabRound(), (std::vector<QWidget*>{form.CreateButton, form.RLBox,
                                                     form.BendAngleBox, form.SectorsBox,
                                                     form.RLButton, form.CreateButton, form.RLBox}));
   form.CreateButton->setFocus();
   form.RLButtonClick();
-  EXPECT_EQ(tabRound(form),
+  EXPECT_EQ(tabRound(),
             (std::vector<QWidget*>{form.CreateButton, form.RLBox, form.SectorsBox, form.RLButton,
                                    form.CreateButton, form.RLBox, form.SectorsBox}));
 }
@@ -199,9 +197,7 @@ TEST(TForm1, firstActivationFocusesCreateAndTabFollowsTheOrderSkippingDisabledBo
 TEST(TForm1, editBoxSelectsItsWholeTextWhenItReceivesTheFocus) {
   WindowSession session;
   app::TForm1& form = session.open();
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(session.showActive());
   form.SectorsBox->setText("125");
   form.SectorsBox->deselect();
   form.SectorsBox->setFocus(Qt::OtherFocusReason);

@@ -202,9 +202,7 @@ TEST(OnActivated, refreshesWhenTheWindowFirstBecomesActiveAndAtEachSwitchBack) {
   WindowSession session;
   session.open();
   ASSERT_EQ(session.callsNamed("MapMode"), 1u);
-  session.form->show();
-  session.form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(session.form.get()));
+  ASSERT_TRUE(session.showActive());
   EXPECT_EQ(session.callsNamed("MapMode"), 2u);
 
   session.level.select({0, 5});

@@ -9,6 +9,7 @@
 #include "tests/support/RecordingHost.h"
 
 #include <QGuiApplication>
+#include <QTest>
 
 #include <memory>
 
@@ -27,6 +28,13 @@ struct WindowSession {
   app::TForm1& open() {
     form = std::make_unique<app::TForm1>(state, recorder, messages);
     return *form;
+  }
+
+  // Shows the window and waits until it is the active one; false if it never became active.
+  bool showActive() {
+    form->show();
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form.get());
   }
 
   std::size_t callsNamed(std::string_view name) const {
