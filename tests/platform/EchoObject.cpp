@@ -41,6 +41,14 @@ void doubleInPlace(Argument& argument) {
 
 }  // namespace
 
+void EchoObject::store(const Variant& value) {
+  // An object stored in itself would keep itself alive.
+  if (value.is<platform::ObjectRef>()) {
+    throw AutomationError(platform::status::TypeMismatch, {});
+  }
+  value_ = value;
+}
+
 Variant EchoObject::invoke(std::string_view name, CallKind kind, std::span<Argument> args) {
   if (isNamed(name, "Double")) {
     std::for_each(args.begin(), args.end(), doubleInPlace);
@@ -60,7 +68,7 @@ Variant EchoObject::invoke(std::string_view name, CallKind kind, std::span<Argum
   }
   if (isNamed(name, "Value")) {
     if (kind == CallKind::Put) {
-      value_ = args.front().value;
+      store(args.front().value);
     }
     return value_;
   }

@@ -12,7 +12,7 @@ namespace platformtest {
 //   Echo       returns its first argument
 //   Child      returns a new EchoObject
 //   LiveChildren  how many objects made by Child are still held, by anyone
-//   Value      a property (get / put)
+//   Value      a property (get / put) that holds no objects
 //   Fail       fails with status::Exception and a description
 //   Throw      throws a plain std::runtime_error
 // Any other name fails with status::UnknownName.
@@ -24,6 +24,8 @@ class EchoObject : public platform::Dispatch {
   const platform::Variant& value() const { return value_; }
 
  private:
+  void store(const platform::Variant& value);
+
   platform::Variant value_ = std::int32_t{0};
   std::vector<std::weak_ptr<platform::Dispatch>> children_;
 };
