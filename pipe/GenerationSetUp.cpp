@@ -31,8 +31,8 @@ void readBasePoints(host::ToolState& state) {
 
 void readCurrentSurfaceVertex(const host::ToolState& state, std::int32_t position,
                               host::Point3& point) {
-  std::int32_t vertex =
-      host::toInteger(state.CurSurface.call("GetVertex", CallKind::Method, {host::byValue(position)}));
+  std::int32_t vertex = host::toInteger(
+      state.CurSurface.call("GetVertex", CallKind::Method, {host::byValue(position)}));
   state.CurSector.call("GetVertex", CallKind::Method,
                        {host::byRef(vertex), host::byRef(point.x), host::byRef(point.y),
                         host::byRef(point.z)});

@@ -85,7 +85,9 @@ void addSideFace(host::ToolState& state, std::int32_t k) {
 
 void addEndFace(host::ToolState& state) {
   addSurface(state);
-  for (std::int32_t p = 0; p <= state.LastVertex; ++p) insertVertex(state, p, state.LastVertex + 1 + p);
+  for (std::int32_t p = 0; p <= state.LastVertex; ++p) {
+    insertVertex(state, p, state.LastVertex + 1 + p);
+  }
   update(state.NewSurface);
   update(state.NewSurface);
   update(state.NewSector);

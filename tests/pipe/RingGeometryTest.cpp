@@ -114,7 +114,8 @@ TEST(RingGeometry, straightRunsLeaveNormalAndBendAngleAlone) {
     EXPECT_EQ(state.NormalZ, -1);
     EXPECT_EQ(state.BendAngle, -30);
     // A normal pointing down sends the pipe up.
-    EXPECT_EQ(farRing(plan, state, 1).front(), (Point3{0, -1, mode == BendMode::Length ? 2.0 : 4.0}));
+    const double distance = mode == BendMode::Length ? 2.0 : 4.0;
+    EXPECT_EQ(farRing(plan, state, 1).front(), (Point3{0, -1, distance}));
   }
 }
 

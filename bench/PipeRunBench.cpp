@@ -1,0 +1,292 @@
+// What a whole generator run costs: a run of a 24-vertex outline against the stand-in editor,
+// in-process and over the socket, as time per host call beside the bare socket round trip
+// measured in the same run; and the tool's own peak heap for a short and a long run.
+//
+// The peak counts only what the tool allocates: blocks taken on the tool's thread outside the
+// host's code. The in-process host runs behind a marker that excludes its allocations, and the
+// socket server runs on a thread of its own; the socket client is the tool's and is counted.
+
+#include "host/HostHandle.h"
+#include "host/ToolState.h"
+#include "pipe/SectorAssembly.h"
+#include "platform/AutomationServer.h"
+#include "platform/SocketObjectFactory.h"
+#include "standin/ApplicationObject.h"
+#include "standin/Level.h"
+#include "tests/pipe/SelectionRefresh.h"
+#include "tests/pipe/SurfaceOutlines.h"
+#include "tests/platform/TestRuntimeDir.h"
+#include "tests/support/FakePipeWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int OutlineCount = 24;
+constexpr double BendRadius = 50;
+constexpr double BendDegrees = 720;
+
+// Heap accounting for the tool's side. Only the tool's thread changes the counts.
+struct ToolHeap {
+  std::size_t live = 0;
+  std::size_t peak = 0;
+};
+ToolHeap toolHeap;
+thread_local bool isToolThread = false;
+thread_local int hostDepth = 0;
+
+struct BlockHeader {
+  std::size_t size;
+  bool isCounted;
+};
+constexpr std::size_t HeaderBytes = alignof(std::max_align_t);
+static_assert(sizeof(BlockHeader) <= HeaderBytes);
+
+void* allocateBlock(std::size_t size) {
+  void* block = std::malloc(size + HeaderBytes);
+  if (block == nullptr) throw std::bad_alloc();
+  const bool isCounted = isToolThread && hostDepth == 0;
+  *static_cast<BlockHeader*>(block) = {size, isCounted};
+  if (isCounted) {
+    toolHeap.live += size;
+    toolHeap.peak = std::max(toolHeap.peak, toolHeap.live);
+  }
+  return static_cast<std::byte*>(block) + HeaderBytes;
+}
+
+void releaseBlock(void* pointer) {
+  if (pointer == nullptr) return;
+  void* block = static_cast<std::byte*>(pointer) - HeaderBytes;
+  const BlockHeader header = *static_cast<BlockHeader*>(block);
+  if (header.isCounted) toolHeap.live -= header.size;
+  std::free(block);
+}
+
+// Whatever is allocated while one lives belongs to the host.
+class HostSideScope {
+ public:
+  HostSideScope() { ++hostDepth; }
+  HostSideScope(const HostSideScope&) = delete;
+  HostSideScope& operator=(const HostSideScope&) = delete;
+  ~HostSideScope() { --hostDepth; }
+};
+
+// An in-process host object whose work, and every object it hands out, is the host's.
+class HostSideObject : public platform::Dispatch {
+ public:
+  explicit HostSideObject(platform::ObjectRef inner) : inner_(std::move(inner)) {}
+
+  platform::Variant invoke(std::string_view name, platform::CallKind kind,
+                           std::span<platform::Argument> args) override {
+    const HostSideScope scope;
+    platform::Variant result = inner_->invoke(name, kind, args);
+    if (!result.is<platform::ObjectRef>()) return result;
+    return platform::ObjectRef(
+        std::make_shared<HostSideObject>(result.as<platform::ObjectRef>()));
+  }
+
+ private:
+  platform::ObjectRef inner_;
+};
+
+std::int64_t hostCallsOf(std::int64_t sectors) {
+  return 2 * OutlineCount + 1 + sectors * (13 * OutlineCount + 20);
+}
+
+std::unique_ptr<standin::Level> makeOutlineLevel() {
+  const HostSideScope scope;
+  return std::make_unique<standin::Level>(
+      std::vector<standin::Sector>{pipetest::outlineSector(pipetest::verticalPolygon(OutlineCount))},
+      standin::Selection{0, 0});
+}
+
+struct RunCost {
+  double seconds = 0;
+  std::size_t peakBytes = 0;
+};
+
+// One generator run from the host's current selection, as CREATE would start it.
+RunCost runFromSelection(host::ToolState& tool, std::int32_t sectors) {
+  testsupport::FakePipeWindow window;
+  window.mode = "RADIUS";
+  pipetest::refreshSelection(tool);
+  tool.RLValue = BendRadius;
+  tool.SectorCount = sectors;
+  tool.BendAngle = BendDegrees;
+  const std::size_t before = toolHeap.live;
+  toolHeap.peak = before;
+  const auto start = std::chrono::steady_clock::now();
+  pipes::CreateSectors(window, tool);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return {elapsed.count(), toolHeap.peak - before};
+}
+
+// Sums the runs of one benchmark and reports per host call and the largest tool peak.
+class RunTally {
+ public:
+  void add(benchmark::State& state, const RunCost& cost) {
+    state.SetIterationTime(cost.seconds);
+    seconds_ += cost.seconds;
+    peakBytes_ = std::max(peakBytes_, cost.peakBytes);
+  }
+
+  void report(benchmark::State& state) const {
+    const double calls = static_cast<double>(hostCallsOf(state.range(0)) * state.iterations());
+    state.counters["host_calls_per_run"] = static_cast<double>(hostCallsOf(state.range(0)));
+    state.counters["ns_per_host_call"] = seconds_ * 1e9 / calls;
+    state.counters["tool_peak_KiB"] = static_cast<double>(peakBytes_) / 1024;
+  }
+
+  double nanosecondsPerCall(benchmark::State& state) const {
+    return seconds_ * 1e9 / static_cast<double>(hostCallsOf(state.range(0)) * state.iterations());
+  }
+
+ private:
+  double seconds_ = 0;
+  std::size_t peakBytes_ = 0;
+};
+
+void BM_PipeRunInProcess(benchmark::State& state) {
+  isToolThread = true;
+  RunTally tally;
+  for (auto _ : state) {
+    const std::unique_ptr<standin::Level> level = makeOutlineLevel();
+    host::ToolState tool;
+    tool.JedApp = host::HostHandle(
+        std::make_shared<HostSideObject>(standin::makeApplicationObject(*level)));
+    tally.add(state, runFromSelection(tool, static_cast<std::int32_t>(state.range(0))));
+  }
+  tally.report(state);
+}
+
+// The size of one AddVertex request and its reply on the wire, for the bare round trip to carry.
+const std::string RequestBytes =
+    R"({"id":100000,"object":12,"name":"AddVertex","kind":"method","args":[)"
+    R"({"double":-2.0000000002051035,"ref":true},{"double":3.141592653589793,"ref":true},)"
+    R"({"double":1.5,"ref":true}]})"
+    "\n";
+const std::string ReplyBytes =
+    R"({"id":100000,"result":{"empty":null},"refs":[{"double":-2.0000000002051035},)"
+    R"({"double":3.141592653589793},{"double":1.5}]})"
+    "\n";
+
+bool transfer(int fd, std::string& buffer, bool isSending) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t moved = isSending
+                              ? ::send(fd, buffer.data() + done, buffer.size() - done, MSG_NOSIGNAL)
+                              : ::recv(fd, buffer.data() + done, buffer.size() - done, 0);
+    if (moved <= 0) return false;
+    done += static_cast<std::size_t>(moved);
+  }
+  return true;
+}
+
+// Nanoseconds per request and reply of those sizes over a Unix-domain socket pair, echoed by a
+// plain thread: the floor under every call over the socket.
+double bareRoundTripNanoseconds(int roundTrips) {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) std::abort();
+  std::thread echo([fd = fds[1]] {
+    std::string request(RequestBytes.size(), '\0');
+    std::string reply = ReplyBytes;
+    while (transfer(fd, request, false) && transfer(fd, reply, true)) {
+    }
+    ::close(fd);
+  });
+  std::string request = RequestBytes;
+  std::string reply(ReplyBytes.size(), '\0');
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < roundTrips; ++i) {
+    if (!transfer(fds[0], request, true) || !transfer(fds[0], reply, false)) std::abort();
+  }
+  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+  ::shutdown(fds[0], SHUT_RDWR);
+  echo.join();
+  ::close(fds[0]);
+  return elapsed.count() / roundTrips;
+}
+
+// The stand-in's level served by the real automation server on its own thread.
+class ServedLevel {
+ public:
+  ServedLevel() : level_(makeOutlineLevel()), server_(makeServer(*level_)) {
+    serving_ = std::thread([this] { server_->run(); });
+  }
+  ServedLevel(const ServedLevel&) = delete;
+  ServedLevel& operator=(const ServedLevel&) = delete;
+  ~ServedLevel() {
+    server_->stop();
+    serving_.join();
+    const HostSideScope scope;
+    server_.reset();
+    level_.reset();
+  }
+
+ private:
+  static std::unique_ptr<platform::AutomationServer> makeServer(standin::Level& level) {
+    const HostSideScope scope;
+    return std::make_unique<platform::AutomationServer>("JED.App",
+                                                        standin::makeApplicationObject(level));
+  }
+
+  platformtest::TestRuntimeDir runtime_;
+  std::unique_ptr<standin::Level> level_;
+  std::unique_ptr<platform::AutomationServer> server_;
+  std::thread serving_;
+};
+
+void BM_PipeRunOverSocket(benchmark::State& state) {
+  constexpr int BareRoundTrips = 20000;
+  isToolThread = true;
+  RunTally tally;
+  {
+    const ServedLevel served;
+    platform::SocketObjectFactory factory;
+    host::ToolState tool;
+    tool.JedApp = host::HostHandle(factory.createObject("JED.App"));
+    // Each run goes on from the end face the run before left selected.
+    for (auto _ : state) {
+      tally.add(state, runFromSelection(tool, static_cast<std::int32_t>(state.range(0))));
+    }
+  }
+  tally.report(state);
+  const double bare = bareRoundTripNanoseconds(BareRoundTrips);
+  state.counters["bare_round_trip_ns"] = bare;
+  state.counters["host_call_over_bare"] = tally.nanosecondsPerCall(state) / bare;
+}
+
+BENCHMARK(BM_PipeRunInProcess)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PipeRunOverSocket)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocateBlock(size); }
+void* operator new[](std::size_t size) { return allocateBlock(size); }
+void operator delete(void* pointer) noexcept { releaseBlock(pointer); }
+void operator delete[](void* pointer) noexcept { releaseBlock(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { releaseBlock(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { releaseBlock(pointer); }
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext(
+      "compares", "ns_per_host_call of a whole run against bare_round_trip_ns, a socket-pair "
+                  "ping-pong of one AddVertex request and reply measured in the same run; "
+                  "tool_peak_KiB is the tool's own heap above its level before the run");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
