@@ -1,0 +1,241 @@
+#include "ChildProcess.h"
+#include "DesktopSession.h"
+#include "EditorClient.h"
+#include "KestrowWindow.h"
+#include "SavedLevel.h"
+#include "WaitUntil.h"
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+// The tool and the stand-in editor as a user meets them: both real programs on a virtual X
+// desktop with a window manager, the tool driven by real clicks and keys, the editor's level
+// read back from the file it saves when it stops.
+namespace e2e {
+namespace {
+
+// The sample room's east wall (x = 8), selected when the editor starts; its normal points
+// into the room, so the straight pipe leaves it towards +x.
+constexpr Selection EastWall{0, 3};
+constexpr Selection WestWall{0, 5};
+constexpr double ExactTolerance = 1e-9;
+// The bend's angle is built from a ten-digit pi.
+constexpr double BendTolerance = 1e-6;
+
+Point3 plus(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3 minus(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3 scaled(Point3 a, double factor) { return {a.x * factor, a.y * factor, a.z * factor}; }
+// A quarter turn counter-clockwise seen from +z.
+Point3 quarterTurned(Point3 a) { return {-a.y, a.x, a.z}; }
+Point3 quarterTurnedAbout(Point3 a, Point3 centre) {
+  return plus(centre, quarterTurned(minus(a, centre)));
+}
+
+void expectNear(Point3 actual, Point3 expected, double tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The far ring is the second half of a new sector's vertices, in outline order.
+void expectFarRing(const SavedSector& sector, const std::vector<Point3>& expected) {
+  ASSERT_EQ(sector.vertices.size(), 2 * expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE("far-ring vertex " + std::to_string(k));
+    expectNear(sector.vertices[expected.size() + k], expected[k], ExactTolerance);
+  }
+}
+
+// The outline moved `distance` against its normal, as a straight pipe carries it.
+std::vector<Point3> movedAgainstNormal(const std::vector<Point3>& outline, double distance) {
+  const Point3 step = scaled(normalOf(outline), -distance);
+  std::vector<Point3> moved;
+  for (const Point3& point : outline) moved.push_back(plus(point, step));
+  return moved;
+}
+
+class PipeRunE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editor_ = session_.start("jed-standin", E2E_STANDIN_PROGRAM,
+                             {"--headless", "--save-on-exit", savedLevelFile().string()});
+    ASSERT_TRUE(waitUntil([this] {
+      return editor_->output().find("serving") != std::string::npos || !editor_->isRunning();
+    }));
+    ASSERT_TRUE(editor_->isRunning()) << editor_->errorOutput();
+    client_.emplace();
+    tool_ = session_.start("kestrow", E2E_KESTROW_PROGRAM, {});
+    const std::optional<WindowId> mainWindow = KestrowWindow::waitForMainWindow(driver_);
+    ASSERT_TRUE(mainWindow) << tool_->errorOutput();
+    window_.emplace(driver_, *mainWindow);
+    ASSERT_TRUE(window_->activate());
+  }
+
+  std::filesystem::path savedLevelFile() const { return session_.folder() / "saved-level.json"; }
+
+  // Stops the editor as a desktop would and reads what it saved.
+  SavedLevel stopEditor() {
+    editor_->signal(SIGTERM);
+    const std::optional<int> exitCode = editor_->waitForExit(PatientWait);
+    EXPECT_EQ(exitCode, 0) << editor_->errorOutput();
+    return readSavedLevel(savedLevelFile());
+  }
+
+  bool waitForSelection(Selection expected) {
+    return waitUntil([&] { return client_->selection() == expected; });
+  }
+
+  // Another program takes the focus, then the user comes back to the tool, until the panel
+  // shows what is wanted. Qt on X takes a focus-out followed at once by a focus-in for no
+  // change at all, so each attempt stays away a little longer, as a slower user would.
+  bool switchAwayAndBackUntil(const std::function<bool(const std::string&)>& isWanted) {
+    constexpr int Attempts = 5;
+    constexpr auto DwellStep = std::chrono::milliseconds(100);
+    constexpr auto RepaintWait = std::chrono::seconds(5);
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+      if (!driver_.activate(otherWindow())) return false;
+      std::this_thread::sleep_for(attempt * DwellStep);
+      if (!window_->activate()) return false;
+      if (waitUntil([&] { return isWanted(window_->capture(Control::SurfacePanel)); },
+                    RepaintWait)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const WindowId& otherWindow() {
+    if (!elsewhere_) {
+      other_ = session_.start("xmessage", "xmessage",
+                              {"-title", "Elsewhere", "-geometry", "+700+400", "another program"});
+      elsewhere_ = driver_.waitForWindow("^Elsewhere$");
+      if (!elsewhere_) throw std::runtime_error("xmessage did not open: " + other_->errorOutput());
+    }
+    return *elsewhere_;
+  }
+
+  // From RADIUS, where the tool starts, one click on the mode button gives LENGTH.
+  void startLengthRun(const std::string& length, const std::string& sectors) {
+    window_->click(Control::RLButton);
+    window_->enter(Control::RLBox, length);
+    window_->enter(Control::SectorsBox, sectors);
+    window_->click(Control::CreateButton);
+  }
+
+  // The panel's picture once it has been painted.
+  std::string paintedPanel() {
+    std::string picture;
+    waitUntil([&] { return !(picture = window_->capture(Control::SurfacePanel)).empty(); });
+    return picture;
+  }
+
+  DesktopSession session_;
+  WindowDriver driver_{session_};
+  std::unique_ptr<ChildProcess> editor_;
+  std::optional<EditorClient> client_;
+  std::unique_ptr<ChildProcess> tool_;
+  std::optional<KestrowWindow> window_;
+  std::unique_ptr<ChildProcess> other_;
+  std::optional<WindowId> elsewhere_;
+};
+
+// The panel's text cannot be read through X, so it is checked twice over: its picture changes
+// with the selection and comes back with it, and the next run starts from the new surface.
+TEST_F(PipeRunE2E, comingBackToTheToolPicksUpTheEditorsNewSelection) {
+  const std::string eastWallPanel = paintedPanel();
+  ASSERT_FALSE(eastWallPanel.empty());
+
+  client_->select(WestWall);
+  std::string westWallPanel;
+  ASSERT_TRUE(switchAwayAndBackUntil([&](const std::string& picture) {
+    westWallPanel = picture;
+    return !picture.empty() && picture != eastWallPanel;
+  })) << "the panel did not change after coming back";
+
+  client_->select(EastWall);
+  ASSERT_TRUE(switchAwayAndBackUntil(
+      [&](const std::string& picture) { return picture == eastWallPanel; }));
+
+  client_->select(WestWall);
+  ASSERT_TRUE(switchAwayAndBackUntil(
+      [&](const std::string& picture) { return picture == westWallPanel; }));
+
+  startLengthRun("10", "1");
+  ASSERT_TRUE(waitForSelection({1, 5}));
+  const SavedLevel level = stopEditor();
+  ASSERT_EQ(level.sectors.size(), 2u);
+  expectFarRing(level.sectors[1], movedAgainstNormal(outlineOf(level, WestWall), 10));
+}
+
+TEST_F(PipeRunE2E, lengthRunPlacesFarRingsEvenlyAgainstTheStartNormal) {
+  startLengthRun("10", "4");
+  ASSERT_TRUE(waitForSelection({4, 5})) << "the run did not end on the fourth sector's end face";
+  EXPECT_EQ(client_->sectorCount(), 5);
+  window_->click(Control::CreateButton);
+
+  const SavedLevel level = stopEditor();
+  ASSERT_EQ(level.sectors.size(), 5u);
+  const std::vector<Point3> start = outlineOf(level, EastWall);
+  for (int sector = 1; sector <= 4; ++sector) {
+    SCOPED_TRACE("sector " + std::to_string(sector));
+    expectFarRing(level.sectors[sector], movedAgainstNormal(start, 2.5 * sector));
+  }
+}
+
+TEST_F(PipeRunE2E, quarterBendTurnsTheLastEndFaceAboutTheBendCentre) {
+  constexpr double Radius = 10;
+  window_->enter(Control::RLBox, "10");
+  window_->enter(Control::SectorsBox, "3");
+  window_->enter(Control::BendAngleBox, "90");
+  window_->click(Control::CreateButton);
+  ASSERT_TRUE(waitForSelection({3, 5})) << "the run did not end on the third sector's end face";
+
+  const SavedLevel level = stopEditor();
+  ASSERT_EQ(level.sectors.size(), 4u);
+  ASSERT_EQ(level.selection, (Selection{3, 5}));
+  const std::vector<Point3> start = outlineOf(level, EastWall);
+  const Point3 startNormal = normalOf(start);
+  const Point3 travel = scaled(startNormal, -1);
+  // Turning counter-clockwise seen from +z, the centre lies to the left of the way out.
+  const Point3 bendCentre = plus(centroidOf(start), scaled(quarterTurned(travel), Radius));
+  const std::vector<Point3> endFace = outlineOf(level, level.selection);
+  expectNear(centroidOf(endFace), quarterTurnedAbout(centroidOf(start), bendCentre),
+             BendTolerance);
+  expectNear(normalOf(endFace), quarterTurned(startNormal), BendTolerance);
+}
+
+TEST_F(PipeRunE2E, zeroRadiusShowsTheToolsMessageAndBuildsNothing) {
+  window_->enter(Control::RLBox, "0");
+  window_->click(Control::CreateButton);
+  const std::optional<WindowId> message = window_->waitForMessageBox();
+  ASSERT_TRUE(message) << "no message box titled Kestrow";
+  EXPECT_NE(*message, window_->id());
+  ASSERT_TRUE(driver_.activate(*message));
+  driver_.key("Return");
+  EXPECT_TRUE(driver_.waitUntilGone(*message)) << "Return did not close the message box";
+  EXPECT_EQ(client_->sectorCount(), 1);
+
+  const SavedLevel level = stopEditor();
+  EXPECT_EQ(level.sectors.size(), 1u);
+  EXPECT_EQ(level.selection, EastWall);
+}
+
+TEST_F(PipeRunE2E, closingTheToolEndsItCleanlyAndLeavesTheEditorServing) {
+  ASSERT_TRUE(window_->activate());
+  driver_.key("alt+F4");
+  EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
+
+  EXPECT_TRUE(editor_->isRunning());
+  const EditorClient later;
+  EXPECT_EQ(later.selection(), EastWall);
+}
+
+}  // namespace
+}  // namespace e2e
