@@ -31,7 +31,7 @@ struct GenerationPlan {
 };
 
 // The values of sector number i, worked out once before its far ring: the angle and its three
-// terms in RADIUS, the distance from the base ring otherwise.
+// terms in RADIUS, the distance from the base ring otherwise. The defaults turn and move nothing.
 struct SectorValues {
   double SectorAngle = 0.0;
   double t = 0.0;
