@@ -7,6 +7,7 @@
 #include "tests/standin/AutomationCall.h"
 #include "tests/standin/view/ViewLevels.h"
 
+#include <QSocketNotifier>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -25,16 +28,29 @@ using standintest::call;
 constexpr int WaitMs = 10000;
 
 // Runs `client` on a thread of its own while this thread runs the Qt event loop, which is
-// where the server answers; true when the client finished in time.
-bool runClientInEventLoop(const std::function<void()>& client) {
+// where the server answers; true when the client finished in time. A client still waiting
+// then is cut off, so that a server that never answers fails the test instead of hanging it.
+bool runClientInEventLoop(const platform::AutomationServer& server,
+                          const std::function<void()>& client) {
   std::atomic<bool> isFinished = false;
   std::thread thread([&] {
-    client();
+    try {
+      client();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+    }
     isFinished = true;
   });
   const bool isInTime = QTest::qWaitFor([&isFinished] { return isFinished.load(); }, WaitMs);
+  if (!isInTime) {
+    for (int fd : server.connectionFds()) ::shutdown(fd, SHUT_RDWR);
+  }
   thread.join();
   return isInTime;
+}
+
+int watchedFds(const standin::ServerNotifier& notifier) {
+  return static_cast<int>(notifier.findChildren<QSocketNotifier*>().size());
 }
 
 // Asks for the selection in a fresh connection, as Kestrow does on activation.
@@ -52,15 +68,18 @@ TEST(ServerNotifier, answersSocketClientsFromTheQtEventLoop) {
   const standin::ServerNotifier notifier(server);
 
   std::optional<standin::Selection> first;
-  ASSERT_TRUE(runClientInEventLoop([&first] { first = selectionSeenByAClient(); }));
+  ASSERT_TRUE(runClientInEventLoop(server, [&first] { first = selectionSeenByAClient(); }));
   EXPECT_EQ(first, standinviewtest::EastWall);
 
   level.select(standinviewtest::Floor);
   std::optional<standin::Selection> second;
-  ASSERT_TRUE(runClientInEventLoop([&second] { second = selectionSeenByAClient(); }));
+  ASSERT_TRUE(runClientInEventLoop(server, [&second] { second = selectionSeenByAClient(); }));
   EXPECT_EQ(second, standinviewtest::Floor);
 
+  // Only the listening socket is left to watch once the clients have gone.
   EXPECT_TRUE(QTest::qWaitFor([&server] { return server.connectionFds().empty(); }, WaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&notifier] { return watchedFds(notifier) == 1; }, WaitMs))
+      << watchedFds(notifier);
 }
 
 TEST(ServerNotifier, servesACallThatChangesTheLevelOnTheLoopsThread) {
@@ -68,7 +87,7 @@ TEST(ServerNotifier, servesACallThatChangesTheLevelOnTheLoopsThread) {
   standin::Level level = standin::makeSampleLevel();
   platform::AutomationServer server("JED.App", standin::makeApplicationObject(level));
   const standin::ServerNotifier notifier(server);
-  ASSERT_TRUE(runClientInEventLoop([] {
+  ASSERT_TRUE(runClientInEventLoop(server, [] {
     platform::SocketObjectFactory factory;
     const platform::ObjectRef app = factory.createObject("JED.App");
     call(app, "SetCurSF", CallKind::Method, {byRef(0), byRef(1)});
