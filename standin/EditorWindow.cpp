@@ -16,6 +16,7 @@
 namespace standin {
 namespace {
 
+constexpr QSize DefaultSize(1000, 720);
 constexpr std::string_view TitlePattern = "jed-standin - {}";
 constexpr std::string_view SampleLevelName = "sample level";
 constexpr std::string_view SelectionPattern = "Sector {}, surface {}";
@@ -58,6 +59,7 @@ EditorWindow::EditorWindow(Level& level, std::optional<std::filesystem::path> le
       view_(new LevelView(level, this)),
       selectionLabel_(new QLabel(this)) {
   setCentralWidget(view_);
+  resize(DefaultSize);
   statusBar()->addWidget(new QLabel(text(HintText), this));
   statusBar()->addPermanentWidget(selectionLabel_);
   createMenus();

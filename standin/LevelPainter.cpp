@@ -24,6 +24,7 @@ const QColor FaintOutlineColor(0xdc, 0xe2, 0xea, 0x50);
 const QColor SelectedFill(0xff, 0x8a, 0x1e);
 const QColor SelectedOutline(0xff, 0xdc, 0x8c);
 const QColor NormalColor(0xff, 0xee, 0x58);
+const QColor VertexColor(0xe8, 0xec, 0xf2, 0xc8);
 
 constexpr int SolidAlpha = 235;
 constexpr int FaintAlpha = 26;
@@ -34,14 +35,15 @@ constexpr double NormalWidth = 2.6;
 constexpr double ArrowHeadLength = 14;
 constexpr double ArrowHeadHalfWidth = 6;
 constexpr double CentroidDotRadius = 3.5;
+constexpr double VertexDotRadius = 2.2;
 // The arrow's length as a part of the surface's mean radius.
 constexpr double NormalLengthShare = 0.75;
 
 constexpr double FirstHue = 0.58;
 constexpr double SectorSaturation = 0.32;
 constexpr double SectorValue = 0.86;
-constexpr Vec3 LightDirection{0.38, 0.27, 0.88};
-constexpr double AmbientShare = 0.55;
+constexpr Vec3 LightDirection{0.45, 0.25, 0.86};
+constexpr double AmbientShare = 0.45;
 
 // Golden-ratio steps keep neighbouring sector numbers apart in hue.
 QColor sectorColor(int sector, Vec3 normal) {
@@ -83,6 +85,17 @@ void paintPolygon(QPainter& painter, const ScenePolygon& polygon, bool isSelecte
   painter.setBrush(withAlpha(fill, alpha));
   painter.setPen(outline);
   painter.drawPolygon(polygonOf(polygon.outline));
+}
+
+void paintVertices(QPainter& painter, const Level& level, const ViewCamera& camera) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(VertexColor);
+  for (const Sector& sector : level.sectors()) {
+    for (const Vec3& vertex : sector.vertices) {
+      const std::optional<ScreenPoint> point = camera.project(vertex);
+      if (point) painter.drawEllipse(QPointF(point->x, point->y), VertexDotRadius, VertexDotRadius);
+    }
+  }
 }
 
 double meanRadius(const std::vector<Vec3>& outline, Vec3 middle) {
@@ -132,6 +145,7 @@ void paintLevel(QPainter& painter, const Level& level, const ViewCamera& camera)
   for (const ScenePolygon& polygon : buildScene(level.sectors(), camera)) {
     paintPolygon(painter, polygon, polygon.surface == level.selection());
   }
+  paintVertices(painter, level, camera);
   paintSelectedNormal(painter, level, camera);
 }
 
