@@ -8,6 +8,7 @@
 #include "host/HostHandle.h"
 #include "host/ToolState.h"
 #include "pipe/BendMode.h"
+#include "pipe/CreateCommand.h"
 #include "platform/ObjectFactory.h"
 
 #include <QApplication>
@@ -39,7 +40,6 @@ constexpr char MakerAddress[] = "https://varnworks.example/";
 constexpr char LogoResource[] = ":/kestrow/varn-logo.xpm";
 constexpr char CreateHint[] = "Create Pipe Sectors";
 constexpr char ModeHint[] = "Click Through Options";
-constexpr char InitialCreateCaption[] = "CREATE";
 constexpr char SurfaceText[] = "SURFACE";
 constexpr char BendAngleText[] = "BEND ANGLE";
 constexpr char SectorsText[] = "SECTORS";
@@ -130,8 +130,8 @@ TForm1::TForm1(host::ToolState& state, platform::ObjectFactory& automation,
                MessageSink& messages, QWidget* parent)
     : QWidget(parent),
       VarnLinkPic(makeLinkPicture(this)),
-      CreateButton(makeButton(this, QString::fromUtf8(InitialCreateCaption),
-                              CreateButtonGeometry, CreateHint)),
+      CreateButton(makeButton(this, qtText(pipes::CreateCaption), CreateButtonGeometry,
+                              CreateHint)),
       SurfaceLabel(makeLabel(this, SurfaceText, SurfaceLabelGeometry)),
       SurfacePanel(makePanel(this)),
       RLBox(makeEditBox(this, InitialRLText, RLBoxGeometry)),
@@ -180,7 +180,7 @@ void TForm1::UpdateSurfaceSelections() {
   SurfacePanel->setText(QString::number(state_.CurSC) + u' ' + QString::number(state_.CurSF));
 }
 
-void TForm1::CreateButtonClick() {}
+void TForm1::CreateButtonClick() { pipes::CreateButtonClick(*this, state_); }
 
 void TForm1::VarnLinkPicDblClick() {
   // A shell that cannot open the page is no error of this program's.

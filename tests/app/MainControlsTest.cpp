@@ -203,10 +203,15 @@ TEST(TForm1, editBoxSelectsItsWholeTextWhenItReceivesTheFocus) {
   form.SectorsBox->setFocus(Qt::OtherFocusReason);
   EXPECT_EQ(form.SectorsBox->selectedText(), "125");
 
+  form.RLBox->setText("2.5");
   QTest::mouseClick(form.RLBox, Qt::LeftButton);
-  form.RLBox->setCursorPosition(0);
+  EXPECT_EQ(form.RLBox->selectedText(), "2.5");
+  QTest::mouseClick(form.RLBox, Qt::LeftButton);
+  EXPECT_EQ(form.RLBox->selectedText(), "") << "a click in the focused box places the cursor";
+
+  // The command's focus move selects again, although the box has the focus already.
   form.focusBox(pipes::EditBox::RLBox);
-  EXPECT_EQ(form.RLBox->selectedText(), "1");
+  EXPECT_EQ(form.RLBox->selectedText(), "2.5");
   EXPECT_EQ(QApplication::focusWidget(), form.RLBox);
 }
 
@@ -229,6 +234,34 @@ TEST(TForm1, newCreateCaptionIsPaintedBeforeTheCallReturns) {
   form.setCreateCaption("WAIT");
   EXPECT_GT(counter.paints, 0);
   EXPECT_EQ(form.createCaption(), "WAIT");
+}
+
+TEST(CreateButtonClick, buildsThePipeThenRefreshesOnDone) {
+  WindowSession session;
+  app::TForm1& form = session.open();
+  form.RLButtonClick();
+  form.RLBox->setText("10");
+  form.SectorsBox->setText("2");
+  QTest::mouseClick(form.CreateButton, Qt::LeftButton);
+  EXPECT_EQ(form.CreateButton->text(), "DONE");
+  EXPECT_EQ(session.level.sectors().size(), 3u);
+  EXPECT_EQ(form.SurfacePanel->text(), "0 3");
+
+  QTest::mouseClick(form.CreateButton, Qt::LeftButton);
+  EXPECT_EQ(form.CreateButton->text(), "CREATE");
+  EXPECT_EQ(form.SurfacePanel->text(), "2 5");
+  EXPECT_TRUE(session.messages.shown.empty());
+}
+
+TEST(CreateButtonClick, hostFailureEndsInTheErrorBox) {
+  WindowSession session;
+  app::TForm1& form = session.open();
+  session.state.CurSurface.release();
+  QTest::mouseClick(form.CreateButton, Qt::LeftButton);
+  EXPECT_EQ(session.messages.shown,
+            (std::vector<ShownMessage>{
+                {MessageKind::Error, "Variant does not reference an automation object."}}));
+  EXPECT_EQ(form.CreateButton->text(), "CREATE");
 }
 
 TEST(TForm1, answersThePipeCommandsQuestionsFromItsControls) {
