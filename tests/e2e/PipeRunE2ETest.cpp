@@ -175,10 +175,16 @@ TEST_F(PipeRunE2E, comingBackToTheToolPicksUpTheEditorsNewSelection) {
 }
 
 TEST_F(PipeRunE2E, lengthRunPlacesFarRingsEvenlyAgainstTheStartNormal) {
+  const std::string startPanel = paintedPanel();
   startLengthRun("10", "4");
   ASSERT_TRUE(waitForSelection({4, 5})) << "the run did not end on the fourth sector's end face";
   EXPECT_EQ(client_->sectorCount(), 5);
+  // The run leaves the panel alone; DONE shows where it ended.
   window_->click(Control::CreateButton);
+  EXPECT_TRUE(waitUntil([&] {
+    const std::string picture = window_->capture(Control::SurfacePanel);
+    return !picture.empty() && picture != startPanel;
+  })) << "DONE did not refresh the panel";
 
   const SavedLevel level = stopEditor();
   ASSERT_EQ(level.sectors.size(), 5u);
