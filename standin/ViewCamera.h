@@ -58,6 +58,7 @@ class ViewCamera {
   double focalLength() const;
   double unitsPerPixelAtTarget() const;
 
+  // From the south-west and above, so that a room shows its floor and two of its walls.
   static constexpr double DefaultYaw = -2.35;
   static constexpr double DefaultPitch = 0.6;
   static constexpr double DefaultDistance = 20;
