@@ -75,7 +75,9 @@ ScreenPoint WindowDriver::clientOrigin(const WindowId& window) {
 
 void WindowDriver::click(const WindowId& window, ScreenPoint clientPoint) {
   const ScreenPoint origin = clientOrigin(window);
-  xdotool({"mousemove", "--sync", std::to_string(origin.x + clientPoint.x),
+  // No --sync: it waits for a motion that never comes when the pointer is already there, and
+  // the server handles one client's XTEST requests in order anyway.
+  xdotool({"mousemove", std::to_string(origin.x + clientPoint.x),
            std::to_string(origin.y + clientPoint.y), "click", "1"});
 }
 
