@@ -15,6 +15,9 @@ constexpr QSize PreferredSize(900, 640);
 // A press and release this close together is a click, not a drag.
 constexpr int ClickSlop = 4;
 constexpr double WheelStep = 120;
+// A client builds a pipe in hundreds of calls; drawing after each one would make it wait on
+// every paint, so changes are drawn at most this often (UpdateMap still draws at once).
+constexpr int ChangeRedrawMs = 50;
 
 std::vector<Vec3> allVertices(const Level& level) {
   std::vector<Vec3> points;
@@ -33,6 +36,9 @@ bool isPanDrag(const QMouseEvent& event) {
 
 LevelView::LevelView(Level& level, QWidget* parent) : QWidget(parent), level_(level) {
   setFocusPolicy(Qt::StrongFocus);
+  changeRedraw_.setSingleShot(true);
+  changeRedraw_.setInterval(ChangeRedrawMs);
+  connect(&changeRedraw_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
   level_.addListener(*this);
   frameLevel();
 }
@@ -96,7 +102,9 @@ void LevelView::wheelEvent(QWheelEvent* event) {
   moveCamera();
 }
 
-void LevelView::levelChanged() { update(); }
+void LevelView::levelChanged() {
+  if (!changeRedraw_.isActive()) changeRedraw_.start();
+}
 
 void LevelView::redrawRequested() { update(); }
 

@@ -4,6 +4,7 @@
 #include "standin/ViewCamera.h"
 
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 
 namespace standin {
@@ -46,6 +47,7 @@ class LevelView : public QWidget, private LevelListener {
   QPoint pressPosition_;
   QPoint lastPosition_;
   bool isDragging_ = false;
+  QTimer changeRedraw_;
 };
 
 }  // namespace standin

@@ -110,6 +110,22 @@ TEST(EditorWindow, theViewRedrawsWhenAClientCallsUpdateMap) {
   EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, WaitMs));
 }
 
+// A client's run of changes must not wait on a paint after every call.
+TEST(EditorWindow, theViewDrawsAStreamOfChangesFarLessOftenThanItChanges) {
+  standin::Level level = standin::makeSampleLevel();
+  standin::EditorWindow window(level, std::nullopt);
+  showAndSettle(window);
+  PaintCounter counter;
+  window.view().installEventFilter(&counter);
+  constexpr int Changes = 100;
+  for (int change = 0; change < Changes; ++change) {
+    level.addSector();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_LT(counter.paints, Changes / 10);
+  EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, WaitMs));
+}
+
 TEST(EditorWindow, openingALevelReplacesWhatTheServedObjectsSee) {
   const standintest::TemporaryFolder folder;
   const std::filesystem::path file = folder.path() / "two.json";
