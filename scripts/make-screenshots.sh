@@ -102,7 +102,15 @@ create_button=(135 132)
 create_button_picture() {
   import -silent -window "$1" -crop 65x20+103+122 +repage -depth 8 rgb:- | md5sum
 }
-shows_other_than() { [ "$(create_button_picture "$1")" != "$2" ]; }
+# A run can be over before WAIT was ever seen: it has ended once the button shows something
+# other than CREATE and holds still.
+has_settled_other_than() {
+  local now
+  now="$(create_button_picture "$1")"
+  [ "$now" != "$2" ] || return 1
+  sleep 1
+  [ "$(create_button_picture "$1")" = "$now" ]
+}
 
 # The whole frame, title bar included, as left top right bottom on the screen.
 frame_box() {
@@ -139,13 +147,10 @@ shoot_run() {
   enter "$kestrow" "${value_box[@]}" "$value"
   enter "$kestrow" "${sectors_box[@]}" "$sectors"
   [ -z "$bend_angle" ] || enter "$kestrow" "${bend_angle_box[@]}" "$bend_angle"
-  # CREATE turns to WAIT before the run's first host call and to DONE once the run is over.
-  local create waiting
+  local create
   create="$(create_button_picture "$kestrow")"
   click "$kestrow" "${create_button[@]}"
-  wait_for shows_other_than "$kestrow" "$create" || fail "the run did not start"
-  waiting="$(create_button_picture "$kestrow")"
-  wait_seconds_for "$run_seconds" shows_other_than "$kestrow" "$waiting" ||
+  wait_seconds_for "$run_seconds" has_settled_other_than "$kestrow" "$create" ||
     fail "the run did not end"
 
   # The editor frames the level only at start and on F (View > Frame level).
