@@ -233,6 +233,25 @@ TEST_F(PipeRunE2E, zeroRadiusShowsTheToolsMessageAndBuildsNothing) {
   EXPECT_EQ(level.selection, EastWall);
 }
 
+// The editor going away is no reason for the tool to go too: the next host call ends in the
+// default error box, and the tool runs on until the user closes it.
+TEST_F(PipeRunE2E, aClosedEditorMakesTheNextCallAnErrorBoxNotACrash) {
+  stopEditor();
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE("click " + std::to_string(click));
+    window_->click(Control::CreateButton);
+    const std::optional<WindowId> errorBox = window_->waitForMessageBox();
+    ASSERT_TRUE(errorBox) << "no error box titled Kestrow";
+    ASSERT_TRUE(driver_.activate(*errorBox));
+    driver_.key("Return");
+    ASSERT_TRUE(driver_.waitUntilGone(*errorBox));
+    EXPECT_TRUE(tool_->isRunning()) << tool_->errorOutput();
+  }
+  ASSERT_TRUE(window_->activate());
+  driver_.key("alt+F4");
+  EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
+}
+
 TEST_F(PipeRunE2E, closingTheToolEndsItCleanlyAndLeavesTheEditorServing) {
   ASSERT_TRUE(window_->activate());
   driver_.key("alt+F4");
