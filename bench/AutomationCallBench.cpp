@@ -2,21 +2,17 @@
 // AutomationServer on its own thread, and as a bare ping-pong of lines of the same sizes
 // over a Unix-domain socket pair. Prints how the socket call compares with both.
 
+#include "bench/RatioReport.h"
+#include "bench/RawPingPong.h"
 #include "platform/AutomationServer.h"
-#include "platform/LineBuffer.h"
-#include "platform/LocalSocket.h"
 #include "platform/SocketObjectFactory.h"
 #include "platform/WireCodec.h"
-#include "tests/platform/EchoObject.h"
-#include "tests/platform/TestRuntimeDir.h"
+#include "tests/support/EchoObject.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/socket.h>
-
 #include <cstdlib>
-#include <iostream>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,10 +23,6 @@ using platform::Argument;
 using platform::CallKind;
 
 constexpr std::string_view ProgId = "Bench.Echo";
-constexpr std::string_view InProcessName = "BM_InProcessCall";
-constexpr std::string_view SocketName = "BM_SocketCall";
-constexpr std::string_view RawName = "BM_RawPingPong";
-constexpr std::size_t ChunkBytes = 64 * 1024;
 
 // The call every benchmark makes: one integer doubled in place.
 std::vector<Argument> callArguments() { return {{std::int32_t{21}, true}}; }
@@ -83,82 +75,24 @@ WireLines callLines() {
               none)};
 }
 
-// Waits for the next whole line; false when the other end has gone.
-bool awaitLine(int fd, platform::LineBuffer& buffer) {
-  while (!buffer.takeLine()) {
-    const platform::ReadResult read = platform::receiveSome(fd, ChunkBytes);
-    if (read.isEnd) {
-      return false;
-    }
-    buffer.append(read.bytes);
-  }
-  return true;
-}
-
 void BM_RawPingPong(benchmark::State& state) {
   const WireLines lines = callLines();
-  int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-    std::abort();
-  }
-  platform::UniqueFd client(ends[0]);
-  std::thread echo([server = platform::UniqueFd(ends[1]), &lines] {
-    platform::LineBuffer received(platform::MaxLineBytes);
-    while (awaitLine(server.get(), received)) {
-      platform::sendAll(server.get(), lines.reply);
-    }
-  });
-  platform::LineBuffer received(platform::MaxLineBytes);
+  benchsupport::RawPingPong pingPong(lines.request, lines.reply);
   for (auto _ : state) {
-    platform::sendAll(client.get(), lines.request);
-    awaitLine(client.get(), received);
+    pingPong.roundTrip();
   }
-  client.reset();
-  echo.join();
 }
 
 BENCHMARK(BM_InProcessCall);
 BENCHMARK(BM_SocketCall)->UseRealTime();
 BENCHMARK(BM_RawPingPong)->UseRealTime();
 
-// Keeps each run's real time per call to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      nanoseconds_[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void printRatios() const {
-    const auto socket = nanoseconds_.find(std::string(SocketName));
-    if (socket == nanoseconds_.end()) {
-      return;
-    }
-    printRatio(socket->second, RawName, "socket call / raw ping-pong of the same lines: ");
-    printRatio(socket->second, InProcessName, "socket call / in-process call: ");
-  }
-
- private:
-  void printRatio(double socketTime, std::string_view other, std::string_view label) const {
-    const auto found = nanoseconds_.find(std::string(other));
-    if (found == nanoseconds_.end()) {
-      return;
-    }
-    std::cout << label << socketTime / found->second << "\n";
-  }
-
-  std::map<std::string, double> nanoseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
+  const benchsupport::NamedRun socketCall{"BM_SocketCall", "socket call"};
+  benchsupport::runReportingRatios(
+      argc, argv,
+      {{socketCall, {"BM_RawPingPong", "raw ping-pong of the same lines"}},
+       {socketCall, {"BM_InProcessCall", "in-process call"}}});
 }

@@ -6,6 +6,7 @@
 // host's code. The in-process host runs behind a marker that excludes its allocations, and the
 // socket server runs on a thread of its own; the socket client is the tool's and is counted.
 
+#include "bench/RawPingPong.h"
 #include "host/HostHandle.h"
 #include "host/ToolState.h"
 #include "pipe/SectorAssembly.h"
@@ -13,15 +14,12 @@
 #include "platform/SocketObjectFactory.h"
 #include "standin/ApplicationObject.h"
 #include "standin/Level.h"
-#include "tests/pipe/SelectionRefresh.h"
-#include "tests/pipe/SurfaceOutlines.h"
-#include "tests/platform/TestRuntimeDir.h"
 #include "tests/support/FakePipeWindow.h"
+#include "tests/support/SelectionRefresh.h"
+#include "tests/support/SurfaceOutlines.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -183,40 +181,15 @@ const std::string ReplyBytes =
     R"({"double":3.141592653589793},{"double":1.5}]})"
     "\n";
 
-bool transfer(int fd, std::string& buffer, bool isSending) {
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t moved = isSending
-                              ? ::send(fd, buffer.data() + done, buffer.size() - done, MSG_NOSIGNAL)
-                              : ::recv(fd, buffer.data() + done, buffer.size() - done, 0);
-    if (moved <= 0) return false;
-    done += static_cast<std::size_t>(moved);
-  }
-  return true;
-}
-
 // Nanoseconds per request and reply of those sizes over a Unix-domain socket pair, echoed by a
 // plain thread: the floor under every call over the socket.
 double bareRoundTripNanoseconds(int roundTrips) {
-  int fds[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) std::abort();
-  std::thread echo([fd = fds[1]] {
-    std::string request(RequestBytes.size(), '\0');
-    std::string reply = ReplyBytes;
-    while (transfer(fd, request, false) && transfer(fd, reply, true)) {
-    }
-    ::close(fd);
-  });
-  std::string request = RequestBytes;
-  std::string reply(ReplyBytes.size(), '\0');
+  benchsupport::RawPingPong pingPong(RequestBytes, ReplyBytes);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < roundTrips; ++i) {
-    if (!transfer(fds[0], request, true) || !transfer(fds[0], reply, false)) std::abort();
+    pingPong.roundTrip();
   }
   const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-  ::shutdown(fds[0], SHUT_RDWR);
-  echo.join();
-  ::close(fds[0]);
   return elapsed.count() / roundTrips;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/LineBuffer.h"
 #include "platform/RequestReader.h"
 #include "platform/WireCodec.h"
-#include "tests/platform/EchoObject.h"
+#include "tests/support/EchoObject.h"
 
 #include <cstddef>
 #include <cstdint>

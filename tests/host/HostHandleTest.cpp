@@ -2,6 +2,7 @@
 
 #include "host/HostError.h"
 #include "tests/host/ScriptedObject.h"
+#include "tests/platform/ErrorAssert.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,9 @@ namespace host {
 namespace {
 
 using platform::AutomationError;
+using platformtest::expectThrowsWithText;
 using testsupport::RecordingHost;
 using testsupport::ScriptedObject;
-
-template <class Call>
-void expectHostError(Call&& call, const std::string& text) {
-  try {
-    call();
-    ADD_FAILURE() << "no error; expected: " << text;
-  } catch (const HostError& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
 
 std::shared_ptr<ScriptedObject> failingWith(std::uint32_t code, std::string description) {
   auto object = std::make_shared<ScriptedObject>();
@@ -56,23 +48,23 @@ TEST(HostHandle, failureTextsFollowTheHostLinkRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HostHandle handle(failingWith(c.code, c.description));
-    expectHostError([&] { handle.call("Fail", CallKind::Method); }, c.text);
+    expectThrowsWithText<HostError>([&] { handle.call("Fail", CallKind::Method); }, c.text);
   }
 }
 
 TEST(HostHandle, namesTheOperationWhenTheHostLacksIt) {
   HostHandle handle(std::make_shared<ScriptedObject>());
-  expectHostError([&] { handle.call("GetNormal", CallKind::Method); },
-                  "Method 'GetNormal' not supported by automation object");
+  expectThrowsWithText<HostError>([&] { handle.call("GetNormal", CallKind::Method); },
+                                  "Method 'GetNormal' not supported by automation object");
 }
 
 TEST(HostHandle, refusesCallsWhenEmpty) {
   HostHandle empty;
   HostHandle receiver;
-  expectHostError([&] { empty.call("Level", CallKind::Get); },
-                  "Variant does not reference an automation object");
-  expectHostError([&] { receiver.receive(empty, "Level", CallKind::Get); },
-                  "Variant does not reference an automation object");
+  expectThrowsWithText<HostError>([&] { empty.call("Level", CallKind::Get); },
+                                  "Variant does not reference an automation object");
+  expectThrowsWithText<HostError>([&] { receiver.receive(empty, "Level", CallKind::Get); },
+                                  "Variant does not reference an automation object");
 }
 
 TEST(HostHandle, writesByReferenceResultsIntoTheCallersVariables) {
@@ -126,7 +118,8 @@ TEST(HostHandle, releasesTheObjectHeldBeforeOnAssignment) {
 TEST(HostHandle, isEmptiedWhenTheCallFailsAfterTheNameResolved) {
   Receiving r(objectGiver());
   r.receiver.receive(r.source, "Give", CallKind::Get);
-  expectHostError([&] { r.receiver.receive(r.source, "Fail", CallKind::Get); }, "Level is locked");
+  expectThrowsWithText<HostError>([&] { r.receiver.receive(r.source, "Fail", CallKind::Get); },
+                                  "Level is locked");
   EXPECT_FALSE(r.receiver.hasObject());
   EXPECT_EQ(r.host.releases(), std::vector<int>{1});
 }
@@ -135,8 +128,8 @@ TEST(HostHandle, keepsObjectWhenNameIsUnknown) {
   Receiving r(objectGiver());
   r.receiver.receive(r.source, "Give", CallKind::Get);
   r.host.forgetName("Give");
-  expectHostError([&] { r.receiver.receive(r.source, "Give", CallKind::Get); },
-                  "Method 'Give' not supported by automation object");
+  expectThrowsWithText<HostError>([&] { r.receiver.receive(r.source, "Give", CallKind::Get); },
+                                  "Method 'Give' not supported by automation object");
   EXPECT_TRUE(r.receiver.hasObject());
   EXPECT_TRUE(r.host.releases().empty());
 }

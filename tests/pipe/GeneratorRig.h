@@ -4,10 +4,10 @@
 #include "pipe/BendMode.h"
 #include "standin/Level.h"
 #include "tests/pipe/ExpectedCalls.h"
-#include "tests/pipe/SelectionRefresh.h"
-#include "tests/pipe/SurfaceOutlines.h"
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SelectionRefresh.h"
+#include "tests/support/SurfaceOutlines.h"
 
 #include <cstdint>
 #include <vector>

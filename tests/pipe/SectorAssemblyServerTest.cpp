@@ -8,8 +8,8 @@
 #include "standin/SampleLevel.h"
 #include "tests/pipe/GeneratorRig.h"
 #include "tests/platform/ErrorAssert.h"
-#include "tests/platform/TestRuntimeDir.h"
-#include "tests/standin/StandinProcess.h"
+#include "tests/support/StandinProcess.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "platform/LocalSocket.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/WireCodec.h"
-#include "tests/platform/EchoObject.h"
 #include "tests/platform/ErrorAssert.h"
 #include "tests/platform/ServerThread.h"
-#include "tests/platform/TestRuntimeDir.h"
+#include "tests/support/EchoObject.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/RuntimeFolder.h"
 
 #include "tests/platform/ErrorAssert.h"
-#include "tests/platform/TestRuntimeDir.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

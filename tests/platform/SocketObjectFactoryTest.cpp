@@ -3,11 +3,11 @@
 #include "platform/AutomationError.h"
 #include "platform/LocalSocket.h"
 #include "platform/WireCodec.h"
-#include "tests/platform/EchoObject.h"
 #include "tests/platform/ErrorAssert.h"
 #include "tests/platform/FakeServer.h"
 #include "tests/platform/ServerThread.h"
-#include "tests/platform/TestRuntimeDir.h"
+#include "tests/support/EchoObject.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/WireCodec.h"
 
-#include "tests/platform/EchoObject.h"
 #include "tests/platform/ErrorAssert.h"
+#include "tests/support/EchoObject.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

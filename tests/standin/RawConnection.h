@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineReader.h"
+#include "tests/support/LineReader.h"
 
 #include <chrono>
 #include <optional>

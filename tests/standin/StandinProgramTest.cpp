@@ -2,11 +2,11 @@
 
 #include "AutomationCall.h"
 #include "RawConnection.h"
-#include "StandinProcess.h"
 #include "TemporaryFolder.h"
 #include "platform/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
 #include "standin/SampleLevel.h"
+#include "tests/support/StandinProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,9 +3,9 @@
 #include "platform/SocketObjectFactory.h"
 #include "standin/ApplicationObject.h"
 #include "standin/SampleLevel.h"
-#include "tests/platform/TestRuntimeDir.h"
 #include "tests/standin/AutomationCall.h"
 #include "tests/standin/view/ViewLevels.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <QSocketNotifier>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "platform/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
-#include "tests/platform/TestRuntimeDir.h"
 #include "tests/standin/AutomationCall.h"
-#include "tests/standin/StandinProcess.h"
+#include "tests/support/StandinProcess.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

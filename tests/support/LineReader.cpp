@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "tests/support/LineReader.h"
 
 #include <poll.h>
 #include <unistd.h>

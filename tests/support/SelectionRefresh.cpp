@@ -1,4 +1,4 @@
-#include "tests/pipe/SelectionRefresh.h"
+#include "tests/support/SelectionRefresh.h"
 
 #include "host/HostArgument.h"
 #include "host/HostHandle.h"

@@ -1,4 +1,4 @@
-#include "tests/platform/EchoObject.h"
+#include "tests/support/EchoObject.h"
 
 #include "platform/AutomationError.h"
 

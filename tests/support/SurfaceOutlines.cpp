@@ -1,4 +1,4 @@
-#include "tests/pipe/SurfaceOutlines.h"
+#include "tests/support/SurfaceOutlines.h"
 
 #include <cmath>
 #include <numbers>

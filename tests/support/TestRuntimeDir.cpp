@@ -1,4 +1,4 @@
-#include "tests/platform/TestRuntimeDir.h"
+#include "tests/support/TestRuntimeDir.h"
 
 #include "platform/RuntimeFolder.h"
 
