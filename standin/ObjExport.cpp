@@ -28,7 +28,10 @@ std::string vertexLine(const Vec3& v) {
 
 std::string faceLine(const Surface& surface, std::size_t firstVertex) {
   std::string line = "f";
-  for (int vertex : surface.vertices) line += " " + std::to_string(firstVertex + vertex);
+  for (int vertex : surface.vertices) {
+    line += ' ';
+    line += std::to_string(firstVertex + vertex);
+  }
   return line + "\n";
 }
 
