@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -51,6 +52,35 @@ TEST(SocketObjectFactory, passesByReferenceArgumentsBothWays) {
   EXPECT_EQ(std::bit_cast<std::uint64_t>(args[3].value.as<double>()),
             std::bit_cast<std::uint64_t>(-2 * std::numeric_limits<double>::denorm_min()));
   EXPECT_EQ(callMethod(echo, "Echo", {{Currency{8500}, false}}), Variant(Currency{8500}));
+}
+
+TEST(SocketObjectFactory, bringsByReferenceValuesTheServerKeepsBackBitForBit) {
+  const TestRuntimeDir runtime;
+  const ServerThread server(ProgId, std::make_shared<EchoObject>());
+  SocketObjectFactory factory;
+  const ObjectRef echo = factory.createObject(ProgId);
+  using Limits = std::numeric_limits<double>;
+  const double doubles[] = {Limits::quiet_NaN(), -Limits::quiet_NaN(), Limits::infinity(),
+                            -Limits::infinity(), -0.0, Limits::denorm_min(), Limits::max(),
+                            Limits::lowest(), 0.1};
+  const std::int32_t integers[] = {std::numeric_limits<std::int32_t>::min(), -1, 0,
+                                   std::numeric_limits<std::int32_t>::max()};
+  for (double value : doubles) {
+    SCOPED_TRACE(value);
+    std::vector<Argument> args{{value, true}};
+    echo->invoke("Echo", CallKind::Method, args);
+    if (std::isnan(value)) {
+      EXPECT_TRUE(std::isnan(args[0].value.as<double>()));
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(args[0].value.as<double>()),
+              std::bit_cast<std::uint64_t>(value));
+  }
+  for (std::int32_t value : integers) {
+    std::vector<Argument> args{{value, true}};
+    echo->invoke("Echo", CallKind::Method, args);
+    EXPECT_EQ(args[0].value, Variant(value));
+  }
 }
 
 TEST(SocketObjectFactory, passesTheServersFailuresOn) {
