@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, runs and tests with; skips what is there.
+# Installs the Debian packages the project builds and runs with; with --tests also those its
+# tests need. Skips what is there.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev nlohmann-json3-dev
+  fonts-dejavu-core
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox x11-utils imagemagick
-  fonts-dejavu-core locales
+  locales
 )
+[ "${1:-}" = "--tests" ] && packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,6 +33,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # The tests read numbers in a locale whose decimal symbol is a comma.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "${1:-}" = "--tests" ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

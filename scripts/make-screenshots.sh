@@ -8,7 +8,7 @@ build="$(cd "${1:-$root/build/release}" && pwd)"
 standin="$build/standin/jed-standin"
 tool="$build/app/kestrow"
 docs="$root/docs"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --tests
 
 # Kestrow opens at 200,108; the editor goes to its right, large enough to show the pipe.
 editor_place=(400 100)

@@ -3,7 +3,7 @@
 # server included, then the fuzzers' short runs in a clang build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --tests
 
 jobs="$(nproc)"
 build="$root/build/test"
