@@ -37,6 +37,18 @@ std::string KestrowWindow::capture(Control control) {
   return driver_.capture(id_, controlArea(control));
 }
 
+// Under load a key press can miss the window manager, so one that has no effect is repeated,
+// as a user would.
+bool KestrowWindow::closeByKeyboard() {
+  constexpr int Attempts = 5;
+  constexpr auto AttemptWait = std::chrono::seconds(5);
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    if (activate()) driver_.key("alt+F4");
+    if (driver_.waitUntilGone(id_, AttemptWait)) return true;
+  }
+  return false;
+}
+
 std::optional<WindowId> KestrowWindow::waitForMessageBox() {
   return driver_.waitForWindow(std::string(MessageBoxTitle));
 }

@@ -26,6 +26,8 @@ class KestrowWindow {
   // A click gives the box the focus, which selects its whole text, so typing replaces it.
   void enter(Control box, const std::string& text);
   std::string capture(Control control);
+  // Alt+F4, as a user closes the window; true once it is gone.
+  bool closeByKeyboard();
   // The modal message box the tool shows over its window.
   std::optional<WindowId> waitForMessageBox();
 

@@ -247,14 +247,12 @@ TEST_F(PipeRunE2E, aClosedEditorMakesTheNextCallAnErrorBoxNotACrash) {
     ASSERT_TRUE(driver_.waitUntilGone(*errorBox));
     EXPECT_TRUE(tool_->isRunning()) << tool_->errorOutput();
   }
-  ASSERT_TRUE(window_->activate());
-  driver_.key("alt+F4");
+  ASSERT_TRUE(window_->closeByKeyboard());
   EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
 }
 
 TEST_F(PipeRunE2E, closingTheToolEndsItCleanlyAndLeavesTheEditorServing) {
-  ASSERT_TRUE(window_->activate());
-  driver_.key("alt+F4");
+  ASSERT_TRUE(window_->closeByKeyboard());
   EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
 
   EXPECT_TRUE(editor_->isRunning());

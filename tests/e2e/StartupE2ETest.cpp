@@ -133,8 +133,7 @@ TEST_F(StartupE2E, showsTheSelectionInItsPlacedWindowAndEndsCleanlyWhenClosed) {
     session_.run("import", {"-window", *id, "-frame", screenshot});
   }
 
-  ASSERT_TRUE(window.activate());
-  driver_.key("alt+F4");
+  ASSERT_TRUE(window.closeByKeyboard());
   EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
   EXPECT_TRUE(editor_->isRunning());
 }

@@ -48,10 +48,13 @@ std::optional<WindowId> WindowDriver::waitForWindow(const std::string& pattern) 
   return found.front();
 }
 
-bool WindowDriver::waitUntilGone(const WindowId& window) {
-  return waitUntil([&] {
-    return session_.run("xwininfo", {"-id", window}).output.find("IsViewable") == std::string::npos;
-  });
+bool WindowDriver::waitUntilGone(const WindowId& window, std::chrono::milliseconds limit) {
+  return waitUntil(
+      [&] {
+        return session_.run("xwininfo", {"-id", window}).output.find("IsViewable") ==
+               std::string::npos;
+      },
+      limit);
 }
 
 std::optional<WindowId> WindowDriver::activeWindow() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "WaitUntil.h"
+
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +36,7 @@ class WindowDriver {
   // Mapped windows whose title matches the extended regular expression, oldest first.
   std::vector<WindowId> windowsTitled(const std::string& pattern);
   std::optional<WindowId> waitForWindow(const std::string& pattern);
-  bool waitUntilGone(const WindowId& window);
+  bool waitUntilGone(const WindowId& window, std::chrono::milliseconds limit = PatientWait);
 
   std::optional<WindowId> activeWindow();
   // Asks the window manager to activate the window until it is the active one.
