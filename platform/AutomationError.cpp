@@ -10,7 +10,6 @@ std::string_view systemText(std::uint32_t code) {
     case status::TypeMismatch: return "Type mismatch";
     case status::BadParamCount: return "Invalid number of parameters";
     case status::MemberNotFound: return "Member not found";
-    case status::UnknownName: return "Unknown name";
     case status::CallFailed: return "The remote procedure call failed";
     case status::ServerUnavailable: return "The RPC server is unavailable";
     default: return {};
