@@ -1,7 +1,7 @@
 #include "app/Main.h"
 
 #include "tests/app/WindowSession.h"
-#include "tests/host/ScriptedObject.h"
+#include "tests/support/ScriptedObject.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "app/VersionCheck.h"
 
 #include "host/HostError.h"
-#include "tests/host/ScriptedObject.h"
+#include "tests/support/ScriptedObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "host/HostHandle.h"
 
 #include "host/HostError.h"
-#include "tests/host/ScriptedObject.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ScriptedObject.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>

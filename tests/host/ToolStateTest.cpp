@@ -1,6 +1,6 @@
 #include "host/ToolState.h"
 
-#include "tests/host/ScriptedObject.h"
+#include "tests/support/ScriptedObject.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "pipe/PipeWindow.h"
 #include "standin/ApplicationObject.h"
 #include "standin/Level.h"
-#include "tests/host/ScriptedObject.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ScriptedObject.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/RecordingHost.h"
 

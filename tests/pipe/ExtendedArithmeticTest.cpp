@@ -1,6 +1,6 @@
 #include "pipe/ExtendedArithmetic.h"
 
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "host/ToolState.h"
 #include "pipe/ExtendedArithmetic.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "host/HostError.h"
 #include "tests/pipe/GeneratorRig.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/SocketObjectFactory.h"
 #include "standin/SampleLevel.h"
 #include "tests/pipe/GeneratorRig.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/support/StandinProcess.h"
 #include "tests/support/TestRuntimeDir.h"
 

@@ -4,7 +4,7 @@
 #include "pipe/RingGeometry.h"
 #include "standin/SampleLevel.h"
 #include "tests/pipe/GeneratorRig.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 
 #include <gtest/gtest.h>
 

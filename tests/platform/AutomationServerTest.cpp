@@ -4,7 +4,7 @@
 #include "platform/LocalSocket.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/WireCodec.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/platform/ServerThread.h"
 #include "tests/support/EchoObject.h"
 #include "tests/support/TestRuntimeDir.h"

@@ -1,6 +1,6 @@
 #include "platform/RuntimeFolder.h"
 
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/support/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/AutomationError.h"
 #include "platform/LocalSocket.h"
 #include "platform/WireCodec.h"
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/platform/FakeServer.h"
 #include "tests/platform/ServerThread.h"
 #include "tests/support/EchoObject.h"

@@ -1,6 +1,6 @@
 #include "platform/WireCodec.h"
 
-#include "tests/platform/ErrorAssert.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/support/EchoObject.h"
 
 #include <gtest/gtest.h>
