@@ -1,7 +1,7 @@
 #include "app/AppIdentity.h"
 #include "app/MessageBoxSink.h"
 #include "app/Program.h"
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 
 #include <QApplication>
 

@@ -4,9 +4,9 @@
 
 #include "bench/RatioReport.h"
 #include "bench/RawPingPong.h"
-#include "platform/AutomationServer.h"
-#include "platform/SocketObjectFactory.h"
-#include "platform/WireCodec.h"
+#include "platform/socket/AutomationServer.h"
+#include "platform/socket/SocketObjectFactory.h"
+#include "platform/socket/WireCodec.h"
 #include "tests/support/EchoObject.h"
 #include "tests/support/TestRuntimeDir.h"
 

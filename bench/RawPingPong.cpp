@@ -1,7 +1,7 @@
 #include "bench/RawPingPong.h"
 
-#include "platform/LocalSocket.h"
-#include "platform/WireCodec.h"
+#include "platform/socket/LocalSocket.h"
+#include "platform/socket/WireCodec.h"
 
 #include <sys/socket.h>
 

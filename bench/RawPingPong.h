@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LineBuffer.h"
-#include "platform/UniqueFd.h"
+#include "platform/socket/LineBuffer.h"
+#include "platform/socket/UniqueFd.h"
 
 #include <string>
 #include <thread>

@@ -5,9 +5,9 @@
 
 #include "bench/RatioReport.h"
 #include "bench/RawPingPong.h"
-#include "platform/AutomationServer.h"
+#include "platform/socket/AutomationServer.h"
 #include "platform/Dispatch.h"
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 #include "standin/ApplicationObject.h"
 #include "standin/SampleLevel.h"
 #include "tests/support/TestRuntimeDir.h"

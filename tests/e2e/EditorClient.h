@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/HostHandle.h"
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 
 namespace e2e {
 

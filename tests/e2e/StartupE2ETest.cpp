@@ -5,7 +5,7 @@
 #include "WindowDriver.h"
 #include "host/HostHandle.h"
 #include "host/VariantConversion.h"
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 
 #include <gtest/gtest.h>
 

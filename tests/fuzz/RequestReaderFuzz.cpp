@@ -2,9 +2,9 @@
 // them, against a small served object. Nothing may crash or leak, and every answer must be a
 // reply line the client can read, to the request's own id.
 
-#include "platform/LineBuffer.h"
-#include "platform/RequestReader.h"
-#include "platform/WireCodec.h"
+#include "platform/socket/LineBuffer.h"
+#include "platform/socket/RequestReader.h"
+#include "platform/socket/WireCodec.h"
 #include "tests/support/EchoObject.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "host/HostError.h"
 #include "host/ToolState.h"
 #include "host/VariantConversion.h"
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 #include "standin/SampleLevel.h"
 #include "tests/pipe/GeneratorRig.h"
 #include "tests/support/ErrorAssert.h"

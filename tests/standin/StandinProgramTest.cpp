@@ -1,9 +1,9 @@
-#include "standin/StandinProgram.h"
+#include "standin/socket/StandinProgram.h"
 
 #include "AutomationCall.h"
 #include "RawConnection.h"
 #include "TemporaryFolder.h"
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
 #include "standin/SampleLevel.h"
 #include "tests/support/StandinProcess.h"

@@ -1,6 +1,6 @@
 #include "tests/support/TestRuntimeDir.h"
 
-#include "platform/RuntimeFolder.h"
+#include "platform/socket/RuntimeFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "standin/EditorWindow.h"
+#include "standin/view/EditorWindow.h"
 
 #include "standin/ApplicationObject.h"
 #include "standin/LevelFile.h"
-#include "standin/LevelView.h"
+#include "standin/view/LevelView.h"
 #include "standin/SampleLevel.h"
 #include "tests/standin/AutomationCall.h"
 #include "tests/standin/TemporaryFolder.h"
@@ -166,8 +166,12 @@ class ModalAnswerer {
       return;
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      message_ = box->text();
+      // Under load the file dialog may not have listed the folder yet and answers the accept
+      // with a box of its own: dismiss that one and accept the dialog again.
+      const bool isTheDialogsOwn = qobject_cast<QFileDialog*>(box->parentWidget()) != nullptr;
       box->accept();
+      if (isTheDialogsOwn) return;
+      message_ = box->text();
       timer_.stop();
     }
   }

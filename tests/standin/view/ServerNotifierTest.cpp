@@ -1,6 +1,6 @@
-#include "standin/ServerNotifier.h"
+#include "standin/view/ServerNotifier.h"
 
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 #include "standin/ApplicationObject.h"
 #include "standin/SampleLevel.h"
 #include "tests/standin/AutomationCall.h"

@@ -1,4 +1,4 @@
-#include "standin/SurfacePicker.h"
+#include "standin/view/SurfacePicker.h"
 
 #include "standin/SampleLevel.h"
 #include "tests/standin/view/ViewLevels.h"

@@ -1,6 +1,6 @@
-#include "standin/ViewCamera.h"
+#include "standin/view/ViewCamera.h"
 
-#include "standin/Vec3Math.h"
+#include "standin/view/Vec3Math.h"
 
 #include <gtest/gtest.h>
 

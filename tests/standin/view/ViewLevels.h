@@ -1,9 +1,9 @@
 #pragma once
 
 #include "standin/Level.h"
-#include "standin/SurfaceOutline.h"
-#include "standin/Vec3Math.h"
-#include "standin/ViewCamera.h"
+#include "standin/view/SurfaceOutline.h"
+#include "standin/view/Vec3Math.h"
+#include "standin/view/ViewCamera.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "standin/ViewScene.h"
+#include "standin/view/ViewScene.h"
 
 #include "standin/SampleLevel.h"
 #include "tests/standin/view/ViewLevels.h"

@@ -1,4 +1,4 @@
-#include "platform/SocketObjectFactory.h"
+#include "platform/socket/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
 #include "tests/standin/AutomationCall.h"
 #include "tests/support/StandinProcess.h"

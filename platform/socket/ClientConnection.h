@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Dispatch.h"
+#include "platform/socket/LineBuffer.h"
+#include "platform/socket/UniqueFd.h"
+#include "platform/socket/WireCodec.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The client's end of one connection to an automation server. Calls are synchronous and wait
+// as long as the server takes; a broken connection or an unusable reply fails that call with
+// status::CallFailed and closes the connection, after which every call fails with
+// status::ServerUnavailable.
+class ClientConnection : public std::enable_shared_from_this<ClientConnection>,
+                         private HandleMap {
+ public:
+  explicit ClientConnection(UniqueFd fd);
+  ClientConnection(const ClientConnection&) = delete;
+  ClientConnection& operator=(const ClientConnection&) = delete;
+  ~ClientConnection() override = default;
+
+  // Stores the final values of by-reference arguments back into `args`. Throws AutomationError.
+  Variant call(Handle object, std::string_view name, CallKind kind, std::span<Argument> args);
+  // Drops one reference the server holds for us. Runs as a reference goes, so it never throws;
+  // a connection it finds broken is closed.
+  void release(Handle handle) noexcept;
+  void close() { fd_.reset(); }
+  bool isOpen() const { return fd_.isOpen(); }
+
+ private:
+  Handle handleOf(const ObjectRef& object) override;
+  ObjectRef objectOf(Handle handle) override;
+
+  SuccessReply exchange(const std::string& request, std::int64_t id, std::span<Argument> args);
+  std::string readReplyLine();
+  [[noreturn]] void failCall();
+
+  UniqueFd fd_;
+  LineBuffer received_;
+  std::int64_t nextId_ = 1;
+};
+
+}  // namespace platform

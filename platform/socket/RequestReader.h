@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/socket/ObjectTable.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What the server does with one line: send `reply` (when there is one), then close the
+// connection when `isClosing`.
+struct RequestOutcome {
+  std::string reply;
+  bool isClosing = false;
+};
+
+// Reads the requests of one connection and calls the served objects. A line that is not a
+// well-formed request changes nothing in them: it is answered with a failure when its id can
+// be read, and otherwise ends the connection.
+class RequestReader {
+ public:
+  explicit RequestReader(ObjectRef root);
+
+  RequestOutcome read(std::string_view line);
+  const ObjectTable& objects() const { return objects_; }
+
+ private:
+  RequestOutcome answer(CallRequest& call);
+  RequestOutcome failure(std::int64_t id, std::uint32_t code, std::string description);
+
+  ObjectTable objects_;
+};
+
+}  // namespace platform

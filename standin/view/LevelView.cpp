@@ -1,0 +1,116 @@
+#include "standin/view/LevelView.h"
+
+#include "standin/Level.h"
+#include "standin/view/LevelPainter.h"
+#include "standin/view/SurfacePicker.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace standin {
+namespace {
+
+constexpr QSize PreferredSize(900, 640);
+// A press and release this close together is a click, not a drag.
+constexpr int ClickSlop = 4;
+constexpr double WheelStep = 120;
+// A client builds a pipe in hundreds of calls; drawing after each one would make it wait on
+// every paint, so changes are drawn at most this often (UpdateMap still draws at once).
+constexpr int ChangeRedrawMs = 50;
+
+std::vector<Vec3> allVertices(const Level& level) {
+  std::vector<Vec3> points;
+  for (const Sector& sector : level.sectors()) {
+    points.insert(points.end(), sector.vertices.begin(), sector.vertices.end());
+  }
+  return points;
+}
+
+bool isPanDrag(const QMouseEvent& event) {
+  if (event.buttons() & (Qt::RightButton | Qt::MiddleButton)) return true;
+  return (event.buttons() & Qt::LeftButton) && (event.modifiers() & Qt::ShiftModifier);
+}
+
+}  // namespace
+
+LevelView::LevelView(Level& level, QWidget* parent) : QWidget(parent), level_(level) {
+  setFocusPolicy(Qt::StrongFocus);
+  changeRedraw_.setSingleShot(true);
+  changeRedraw_.setInterval(ChangeRedrawMs);
+  connect(&changeRedraw_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+  level_.addListener(*this);
+  frameLevel();
+}
+
+LevelView::~LevelView() { level_.removeListener(*this); }
+
+void LevelView::frameLevel() {
+  camera_.setViewport(width(), height());
+  camera_.frame(allVertices(level_));
+  isFramed_ = true;
+  update();
+}
+
+QSize LevelView::sizeHint() const { return PreferredSize; }
+
+void LevelView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintLevel(painter, level_, camera_);
+}
+
+void LevelView::resizeEvent(QResizeEvent*) {
+  if (isFramed_) {
+    frameLevel();
+    return;
+  }
+  camera_.setViewport(width(), height());
+}
+
+void LevelView::mousePressEvent(QMouseEvent* event) {
+  pressPosition_ = event->position().toPoint();
+  lastPosition_ = pressPosition_;
+  isDragging_ = false;
+}
+
+void LevelView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint position = event->position().toPoint();
+  if (!isDragging_ && (position - pressPosition_).manhattanLength() <= ClickSlop) return;
+  isDragging_ = true;
+  const QPoint delta = position - lastPosition_;
+  lastPosition_ = position;
+  if (isPanDrag(*event)) {
+    camera_.pan(delta.x(), delta.y());
+  } else if (event->buttons() & Qt::LeftButton) {
+    camera_.orbit(delta.x(), delta.y());
+  }
+  moveCamera();
+}
+
+void LevelView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool isClick = event->button() == Qt::LeftButton && !isDragging_;
+  isDragging_ = false;
+  if (!isClick) return;
+  const QPointF position = event->position();
+  const std::optional<Selection> picked =
+      pickSurface(level_.sectors(), camera_, {position.x(), position.y()});
+  if (picked) level_.select(*picked);
+}
+
+void LevelView::wheelEvent(QWheelEvent* event) {
+  camera_.zoom(event->angleDelta().y() / WheelStep);
+  moveCamera();
+}
+
+void LevelView::levelChanged() {
+  if (!changeRedraw_.isActive()) changeRedraw_.start();
+}
+
+void LevelView::redrawRequested() { update(); }
+
+void LevelView::moveCamera() {
+  isFramed_ = false;
+  update();
+}
+
+}  // namespace standin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/socket/AutomationServer.h"
+
+#include <QObject>
+
+#include <map>
+
+class QSocketNotifier;
+
+namespace standin {
+
+// Serves the automation server from the Qt event loop: a socket notifier on its listening fd
+// and one on each connection's fd, so calls are answered one request at a time between the
+// window's own events. The server must outlive it.
+class ServerNotifier : public QObject, private platform::ConnectionObserver {
+ public:
+  explicit ServerNotifier(platform::AutomationServer& server, QObject* parent = nullptr);
+  ServerNotifier(const ServerNotifier&) = delete;
+  ServerNotifier& operator=(const ServerNotifier&) = delete;
+  ~ServerNotifier() override;
+
+ private:
+  void connectionOpened(int fd) override;
+  void connectionClosing(int fd) override;
+  void acceptConnections();
+
+  platform::AutomationServer& server_;
+  // Owned as children; each goes with deleteLater, as it may be the one whose signal is running.
+  std::map<int, QSocketNotifier*> connections_;
+};
+
+}  // namespace standin

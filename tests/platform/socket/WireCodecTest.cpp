@@ -1,0 +1,319 @@
+#include "platform/socket/WireCodec.h"
+
+#include "tests/support/ErrorAssert.h"
+#include "tests/support/EchoObject.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace {
+
+using namespace platform;
+using nlohmann::json;
+using platformtest::expectThrowsWithText;
+
+// Sends objects by a handle fixed in advance, the way neither real side does, so that both
+// directions can be checked against each other.
+class FixedHandles : public HandleMap {
+ public:
+  void add(Handle handle, ObjectRef object) { objects_[handle] = std::move(object); }
+
+  Handle handleOf(const ObjectRef& object) override {
+    for (const auto& [handle, known] : objects_) {
+      if (known == object) {
+        return handle;
+      }
+    }
+    throw ProtocolError("unknown object");
+  }
+  ObjectRef objectOf(Handle handle) override {
+    const auto found = objects_.find(handle);
+    if (found == objects_.end()) {
+      throw ProtocolError("unknown handle");
+    }
+    return found->second;
+  }
+
+ private:
+  std::map<Handle, ObjectRef> objects_;
+};
+
+// A value sent as a whole request line and read back from it, so that the JSON text is
+// really written and parsed.
+Variant throughTheWire(const Variant& value, HandleMap& handles) {
+  const std::string line = encodeRequest(
+      CallRequest{1, RootHandle, "Echo", CallKind::Method, {Argument{value, false}}}, handles);
+  return std::get<CallRequest>(decodeRequest(line, handles)).args.at(0).value;
+}
+
+TEST(WireCodec, roundTripsEveryValueType) {
+  FixedHandles handles;
+  const ObjectRef object = std::make_shared<platformtest::EchoObject>();
+  handles.add(7, object);
+  const struct {
+    const char* name;
+    Variant value;
+  } cases[] = {
+      {"empty", Variant()},
+      {"null", NullValue{}},
+      {"smallest int", std::numeric_limits<std::int32_t>::min()},
+      {"largest int", std::numeric_limits<std::int32_t>::max()},
+      {"double", 1.5},
+      {"smallest currency", Currency{std::numeric_limits<std::int64_t>::min()}},
+      {"largest currency", Currency{std::numeric_limits<std::int64_t>::max()}},
+      {"string", "Sektor \xC3\xBC \"quoted\"\n"},
+      {"empty string", ""},
+      {"true", true},
+      {"false", false},
+      {"object", object},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(throughTheWire(row.value, handles), row.value);
+  }
+}
+
+TEST(WireCodec, keepsDoublesBitForBit) {
+  FixedHandles handles;
+  const struct {
+    const char* name;
+    double value;
+  } cases[] = {
+      {"0.1", 0.1},
+      {"one third", 1.0 / 3.0},
+      {"minus zero", -0.0},
+      {"zero", 0.0},
+      {"smallest subnormal", std::numeric_limits<double>::denorm_min()},
+      {"largest subnormal", std::nextafter(std::numeric_limits<double>::min(), 0.0)},
+      {"smallest normal", std::numeric_limits<double>::min()},
+      {"largest double", std::numeric_limits<double>::max()},
+      {"most negative double", -std::numeric_limits<double>::max()},
+      {"infinity", std::numeric_limits<double>::infinity()},
+      {"minus infinity", -std::numeric_limits<double>::infinity()},
+      {"2^53 + 2", 9007199254740994.0},
+      {"0.85", 0.85},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Variant back = throughTheWire(row.value, handles);
+    ASSERT_TRUE(back.is<double>());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(back.as<double>()),
+              std::bit_cast<std::uint64_t>(row.value));
+  }
+  const Variant nan = throughTheWire(std::numeric_limits<double>::quiet_NaN(), handles);
+  ASSERT_TRUE(nan.is<double>());
+  EXPECT_TRUE(std::isnan(nan.as<double>()));
+}
+
+TEST(WireCodec, writesDoublesInTheirShortestForm) {
+  FixedHandles handles;
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, R"({"double":0.1})"},
+      {-0.0, R"({"double":-0.0})"},
+      {1.0, R"({"double":1.0})"},
+      {std::numeric_limits<double>::max(), R"({"double":1.7976931348623157e+308})"},
+      {std::numeric_limits<double>::denorm_min(), R"({"double":5e-324})"},
+      {std::numeric_limits<double>::quiet_NaN(), R"({"double":"NaN"})"},
+      {std::numeric_limits<double>::infinity(), R"({"double":"Infinity"})"},
+      {-std::numeric_limits<double>::infinity(), R"({"double":"-Infinity"})"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(encodeValue(row.value, handles).dump(), row.text);
+  }
+}
+
+// Other writers need not use the shortest form: any correctly rounded reading must come back.
+TEST(WireCodec, readsLongDoubleLiteralsToTheNearestDouble) {
+  FixedHandles handles;
+  const struct {
+    const char* literal;
+    double value;
+  } cases[] = {
+      {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+      {"2.4703282292062328e-324", std::numeric_limits<double>::denorm_min()},
+      {"2.2250738585072014e-308", std::numeric_limits<double>::min()},
+      {"2.2250738585072009e-308", std::nextafter(std::numeric_limits<double>::min(), 0.0)},
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+      {"0.1000000000000000055511151231257827", 0.1},
+      {"-0.0", -0.0},
+      {"3", 3.0},
+      {"9007199254740993", 9007199254740992.0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.literal);
+    const Variant value = decodeValue(json::parse(std::string(R"({"double":)") + row.literal + "}"),
+                                      handles);
+    ASSERT_TRUE(value.is<double>());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value.as<double>()),
+              std::bit_cast<std::uint64_t>(row.value));
+  }
+}
+
+TEST(WireCodec, refusesValuesThatDoNotFitTheirType) {
+  FixedHandles handles;
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {R"({"int":2147483648})", "A value does not fit its type: int"},
+      {R"({"int":-2147483649})", "A value does not fit its type: int"},
+      {R"({"int":1.0})", "A value does not fit its type: int"},
+      {R"({"int":"1"})", "A value does not fit its type: int"},
+      {R"({"double":"nan"})", "A value does not fit its type: double"},
+      {R"({"double":true})", "A value does not fit its type: double"},
+      {R"({"currency":9223372036854775808})", "A value does not fit its type: currency"},
+      {R"({"currency":0.5})", "A value does not fit its type: currency"},
+      {R"({"string":3})", "A value does not fit its type: string"},
+      {R"({"bool":1})", "A value does not fit its type: bool"},
+      {R"({"empty":0})", "A value does not fit its type: empty"},
+      {R"({"null":false})", "A value does not fit its type: null"},
+      {R"({"object":-1})", "A value does not fit its type: object"},
+      {R"({"object":3})", "unknown handle"},
+      {R"({"integer":1})", "A value has an unknown type: integer"},
+      {R"({"int":1,"double":1.0})", "A value must be an object with exactly one member, its type"},
+      {R"({})", "A value must be an object with exactly one member, its type"},
+      {R"(12)", "A value must be an object with exactly one member, its type"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.value);
+    expectThrowsWithText<ProtocolError>([&] { decodeValue(json::parse(row.value), handles); },
+                                        row.text);
+  }
+  EXPECT_THROW(decodeValue({{"double", std::numeric_limits<double>::infinity()}}, handles),
+               ProtocolError);
+}
+
+TEST(WireCodec, writesCallsAndReleasesAsTheProtocolShowsThem) {
+  FixedHandles handles;
+  std::vector<Argument> args{{std::int32_t{12}, true}, {0.5, false}};
+  EXPECT_EQ(encodeRequest(CallRequest{17, 3, "GetSector", CallKind::Method, args}, handles),
+            R"({"args":[{"int":12,"ref":true},{"double":0.5}],"id":17,"kind":"method",)"
+            R"("name":"GetSector","object":3})"
+            "\n");
+  EXPECT_EQ(encodeRequest(ReleaseRequest{9}, handles), "{\"release\":9}\n");
+}
+
+TEST(WireCodec, readsBackTheCallsItWrites) {
+  FixedHandles handles;
+  const std::vector<Argument> args{{std::int32_t{12}, true}, {"x", false}};
+  const auto call = std::get<CallRequest>(
+      decodeRequest(encodeRequest(CallRequest{17, 3, "GetSector", CallKind::Put, {args[0]}},
+                                  handles),
+                    handles));
+  EXPECT_EQ(call.id, 17);
+  EXPECT_EQ(call.object, 3);
+  EXPECT_EQ(call.name, "GetSector");
+  EXPECT_EQ(call.kind, CallKind::Put);
+  ASSERT_EQ(call.args.size(), 1U);
+  EXPECT_EQ(call.args[0].value, Variant(std::int32_t{12}));
+  EXPECT_TRUE(call.args[0].isByRef);
+
+  const auto release = std::get<ReleaseRequest>(decodeRequest("{\"release\":9}\n", handles));
+  EXPECT_EQ(release.handle, 9);
+}
+
+TEST(WireCodec, tellsTheIdOfAMalformedRequestWhenItCanBeRead) {
+  FixedHandles handles;
+  const struct {
+    const char* line;
+    std::optional<std::int64_t> id;
+    const char* text;
+  } cases[] = {
+      {R"({"id":5,"object":0,"name":"X","kind":"call","args":[]})", 5,
+       "The kind is not get, method or put: call"},
+      {R"({"id":5,"object":0,"name":"X","kind":"get"})", 5, "A member is missing: args"},
+      {R"({"id":5,"object":0,"name":"X","kind":"get","args":{}})", 5,
+       "A member has the wrong type or range: args"},
+      {R"({"id":5,"object":0,"name":7,"kind":"get","args":[]})", 5,
+       "A member has the wrong type or range: name"},
+      {R"({"id":5,"object":-2,"name":"X","kind":"get","args":[]})", 5,
+       "A member has the wrong type or range: object"},
+      {R"({"id":5,"object":0,"name":"X","kind":"get","args":[{"int":1,"ref":1}]})", 5,
+       "A member has the wrong type or range: ref"},
+      {R"({"id":5,"object":0,"name":"X","kind":"put","args":[]})", 5,
+       "A put must carry exactly one argument"},
+      {R"({"id":5,"object":0,"name":"X","kind":"get","args":[{"object":4}]})", 5,
+       "unknown handle"},
+      {R"({"id":0,"object":0,"name":"X","kind":"get","args":[]})", std::nullopt,
+       "A member has the wrong type or range: id"},
+      {R"({"id":"5","object":0,"name":"X","kind":"get","args":[]})", std::nullopt,
+       "A member has the wrong type or range: id"},
+      {R"({"object":0,"name":"X","kind":"get","args":[]})", std::nullopt,
+       "A member is missing: id"},
+      {R"({"release":-1})", std::nullopt, "A member has the wrong type or range: release"},
+      {R"({"id":5,"object":0,)", std::nullopt, "The line is not well-formed JSON"},
+      {R"([5])", std::nullopt, "A message must be a JSON object"},
+      {R"({"id":5,"object":0,"name":"X","kind":"get","args":[{"double":1e400}]})", std::nullopt,
+       "The line is not well-formed JSON"},
+      {"{\"id\":5,\"name\":\"\xFF\"}", std::nullopt, "The line is not well-formed JSON"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    try {
+      decodeRequest(row.line, handles);
+      ADD_FAILURE() << "accepted";
+    } catch (const ProtocolError& error) {
+      EXPECT_STREQ(error.what(), row.text);
+      EXPECT_EQ(error.id(), row.id);
+    }
+  }
+}
+
+TEST(WireCodec, roundTripsReplies) {
+  FixedHandles handles;
+  const SuccessReply success{17, 2.5, {std::nullopt, Variant(std::int32_t{24})}};
+  const std::string successLine = encodeReply(success, handles);
+  EXPECT_EQ(successLine, R"({"id":17,"refs":[null,{"int":24}],"result":{"double":2.5}})" "\n");
+  const auto readSuccess = std::get<SuccessReply>(decodeReply(successLine, handles));
+  EXPECT_EQ(readSuccess.id, 17);
+  EXPECT_EQ(readSuccess.result, Variant(2.5));
+  EXPECT_EQ(readSuccess.refs, success.refs);
+
+  const std::string noRefs = encodeReply(SuccessReply{3, Variant(), {}}, handles);
+  EXPECT_EQ(noRefs, R"({"id":3,"result":{"empty":null}})" "\n");
+  EXPECT_TRUE(std::get<SuccessReply>(decodeReply(noRefs, handles)).refs.empty());
+
+  const std::string failureLine =
+      encodeReply(FailureReply{17, 0x80020009, "Sector 40 does not exist."}, handles);
+  EXPECT_EQ(failureLine,
+            R"({"error":{"code":2147614729,"description":"Sector 40 does not exist."},"id":17})"
+            "\n");
+  const auto failure = std::get<FailureReply>(decodeReply(failureLine, handles));
+  EXPECT_EQ(failure.id, 17);
+  EXPECT_EQ(failure.code, 0x80020009U);
+  EXPECT_EQ(failure.description, "Sector 40 does not exist.");
+}
+
+TEST(WireCodec, refusesUnusableReplies) {
+  FixedHandles handles;
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {R"({"id":1,"error":{"code":4294967296,"description":""}})",
+       "A member has the wrong type or range: code"},
+      {R"({"id":1,"error":{"code":-1}})", "A member has the wrong type or range: code"},
+      {R"({"id":1,"error":{"code":1,"description":5}})",
+       "A member has the wrong type or range: description"},
+      {R"({"id":1,"error":"bad"})", "A member has the wrong type or range: error"},
+      {R"({"id":1})", "A member is missing: result"},
+      {R"({"id":1,"result":{"int":1},"refs":{}})", "A member has the wrong type or range: refs"},
+      {R"({"result":{"int":1}})", "A member is missing: id"},
+      {"", "The line is not well-formed JSON"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    expectThrowsWithText<ProtocolError>([&] { decodeReply(row.line, handles); }, row.text);
+  }
+}
+
+}  // namespace
