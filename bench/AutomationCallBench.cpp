@@ -8,7 +8,7 @@
 #include "platform/socket/SocketObjectFactory.h"
 #include "platform/socket/WireCodec.h"
 #include "tests/support/EchoObject.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <benchmark/benchmark.h>
 

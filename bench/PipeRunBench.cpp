@@ -17,7 +17,7 @@
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/SelectionRefresh.h"
 #include "tests/support/SurfaceOutlines.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "platform/socket/SocketObjectFactory.h"
 #include "standin/ApplicationObject.h"
 #include "standin/SampleLevel.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <benchmark/benchmark.h>
 

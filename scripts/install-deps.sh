@@ -13,6 +13,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox x11-utils imagemagick
   locales
+  g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 fonts-wine
 )
 [ "${1:-}" = "--tests" ] && packages+=("${test_packages[@]}")
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with the sanitizers and runs every test, the end-to-end runs in a real X
-# server included, then the fuzzers' short runs in a clang build.
+# server included, then the Windows build's tests under wine, then the fuzzers' short runs in a
+# clang build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --tests
@@ -10,6 +11,8 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTROW_WERROR=ON -DKESTROW_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+"$root/scripts/test-windows.sh"
 
 fuzz="$root/build/fuzz"
 CXX=clang++ cmake -S "$root" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROW_FUZZ=ON \

@@ -25,7 +25,7 @@ void prepareBend(GeneratorRig& rig) { rig.prepareRun(BendMode::Radius, 2, Sector
 
 ExpectedRun expectedBend() { return expectedOutlineRun(OutlineCount, SectorCount); }
 
-long countBefore(const std::vector<RecordedCall>& calls, std::size_t end, const std::string& name) {
+std::ptrdiff_t countBefore(const std::vector<RecordedCall>& calls, std::size_t end, const std::string& name) {
   return std::count_if(calls.begin(), calls.begin() + end,
                        [&](const RecordedCall& call) { return call.name == name; });
 }

@@ -29,7 +29,7 @@ std::vector<std::vector<int>> facesOf(const standin::Sector& sector) {
   return faces;
 }
 
-long countOf(const std::vector<testsupport::RecordedCall>& calls, const std::string& name) {
+std::ptrdiff_t countOf(const std::vector<testsupport::RecordedCall>& calls, const std::string& name) {
   return std::count_if(calls.begin(), calls.end(),
                        [&](const testsupport::RecordedCall& call) { return call.name == name; });
 }
@@ -165,13 +165,13 @@ TEST(CreateSectors, releasesEveryTemporaryAndKeepsOnlyTheStateHandles) {
   rig.prepareRun(BendMode::Radius, 2, 2, 45);
   pipes::CreateSectors(rig.window, rig.state);
 
-  const long handedOut = countOf(rig.host.calls(), "Level") +
+  const std::ptrdiff_t handedOut = countOf(rig.host.calls(), "Level") +
                          countOf(rig.host.calls(), "GetSector") +
                          countOf(rig.host.calls(), "GetSurface");
   // Before the run the application, the current sector and the current surface were held.
-  EXPECT_EQ(3 + handedOut - static_cast<long>(rig.host.releases().size()), 5);
+  EXPECT_EQ(3 + handedOut - static_cast<std::ptrdiff_t>(rig.host.releases().size()), 5);
   rig.state.releaseHandles();
-  EXPECT_EQ(3 + handedOut, static_cast<long>(rig.host.releases().size()));
+  EXPECT_EQ(3 + handedOut, static_cast<std::ptrdiff_t>(rig.host.releases().size()));
 }
 
 }  // namespace

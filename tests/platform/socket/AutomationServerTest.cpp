@@ -7,7 +7,7 @@
 #include "tests/support/ErrorAssert.h"
 #include "tests/platform/socket/ServerThread.h"
 #include "tests/support/EchoObject.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/socket/RuntimeFolder.h"
 
 #include "tests/support/ErrorAssert.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "standin/SampleLevel.h"
 #include "tests/standin/AutomationCall.h"
 #include "tests/standin/view/ViewLevels.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <QSocketNotifier>
 #include <QTest>

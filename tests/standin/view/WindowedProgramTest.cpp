@@ -1,8 +1,8 @@
 #include "platform/socket/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
 #include "tests/standin/AutomationCall.h"
-#include "tests/support/StandinProcess.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/StandinProcess.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

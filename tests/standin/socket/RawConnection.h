@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/LineReader.h"
+#include "tests/support/socket/LineReader.h"
 
 #include <chrono>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tests/support/StandinProcess.h"
+#include "tests/support/socket/StandinProcess.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -8,8 +8,8 @@
 #include "standin/SampleLevel.h"
 #include "tests/pipe/GeneratorRig.h"
 #include "tests/support/ErrorAssert.h"
-#include "tests/support/StandinProcess.h"
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/StandinProcess.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "standin/socket/StandinProgram.h"
 
-#include "AutomationCall.h"
-#include "RawConnection.h"
-#include "TemporaryFolder.h"
+#include "tests/standin/AutomationCall.h"
+#include "tests/standin/socket/RawConnection.h"
+#include "tests/standin/TemporaryFolder.h"
 #include "platform/socket/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
 #include "standin/SampleLevel.h"
-#include "tests/support/StandinProcess.h"
+#include "tests/support/socket/StandinProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "tests/support/TestRuntimeDir.h"
+#include "tests/support/socket/TestRuntimeDir.h"
 
 #include "platform/socket/RuntimeFolder.h"
 

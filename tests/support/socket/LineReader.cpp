@@ -1,4 +1,4 @@
-#include "tests/support/LineReader.h"
+#include "tests/support/socket/LineReader.h"
 
 #include <poll.h>
 #include <unistd.h>
