@@ -84,14 +84,17 @@ std::optional<long double> readNumericText(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const char symbol = platform::decimalSymbol();
+  const std::string symbol = platform::decimalSymbol();
   std::string plain;
-  for (char c : text) {
+  while (!text.empty()) {
+    const char c = text.front();
     const bool isNumberChar = (c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E';
-    if (c == symbol) {
+    if (text.starts_with(symbol)) {
       plain += '.';
+      text.remove_prefix(symbol.size());
     } else if (isNumberChar) {
       plain += c;
+      text.remove_prefix(1);
     } else {
       return std::nullopt;
     }

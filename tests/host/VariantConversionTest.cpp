@@ -1,10 +1,10 @@
 #include "host/VariantConversion.h"
 
 #include "host/HostError.h"
+#include "tests/support/NumericLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
 namespace host {
@@ -83,12 +83,19 @@ TEST(VariantConversion, numericTextUsesTheLocalesDecimalSymbol) {
   EXPECT_FALSE(readNumericText("0,85"));
   EXPECT_FALSE(readNumericText(""));
   EXPECT_FALSE(readNumericText("nan"));
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+  testsupport::NumericLocale locale;
+  if (!locale.use(testsupport::DecimalCommaLocales)) GTEST_SKIP() << "no decimal comma locale";
   EXPECT_EQ(readNumericText("0,85"), 0.85L);
   EXPECT_FALSE(readNumericText("0.85"));
-  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(VariantConversion, numericTextTakesADecimalSymbolOfTwoBytesWhole) {
+  testsupport::NumericLocale locale;
+  if (!locale.use(testsupport::ArabicSeparatorLocales)) GTEST_SKIP() << "no ps_AF locale";
+  EXPECT_EQ(readNumericText("0\u066B85"), 0.85L);
+  EXPECT_EQ(toInteger(Variant("7\u066B5")), 8);
+  EXPECT_FALSE(readNumericText("0.85"));
+  EXPECT_FALSE(readNumericText("0\xD9" "85"));
 }
 
 }  // namespace
