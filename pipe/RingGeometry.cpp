@@ -8,12 +8,11 @@
 namespace pipes {
 namespace {
 
-using Extended = long double;
 using host::Point3;
 
 Point3 centroidOf(const Point3& sum, std::int32_t count) {
   const Extended n = count;
-  return {stored(divided(sum.x, n)), stored(divided(sum.y, n)), stored(divided(sum.z, n))};
+  return {stored(sum.x / n), stored(sum.y / n), stored(sum.z / n)};
 }
 
 // Zero of either sign bends like a positive angle.
@@ -40,7 +39,7 @@ void planBend(GenerationPlan& plan, host::ToolState& state, const Point3& baseSu
   state.NormalZ = -state.NormalZ;
   plan.CentreOffset = crossProduct(plan.BendAxis, {state.NormalX, state.NormalY, state.NormalZ});
   plan.BendCentre = bendCentreOf(plan.CentreOffset, state.RLValue, plan.Centroid);
-  plan.SectorStep = stored(divided(state.BendAngle, state.SectorCount));
+  plan.SectorStep = stored(Extended{state.BendAngle} / state.SectorCount);
 }
 
 Point3 movedAlongNormal(const GenerationPlan& plan, const SectorValues& sector,
@@ -81,7 +80,7 @@ GenerationPlan planGeneration(BendMode mode, host::ToolState& state, const Point
       planBend(plan, state, baseSum);
       break;
     case BendMode::Length:
-      plan.SectorStep = stored(divided(state.RLValue, state.SectorCount));
+      plan.SectorStep = stored(Extended{state.RLValue} / state.SectorCount);
       break;
     case BendMode::Increment:
       plan.SectorStep = stored(state.RLValue);
@@ -96,10 +95,10 @@ SectorValues sectorValuesFor(const GenerationPlan& plan, std::int32_t sector) {
   switch (plan.BendMode) {
     case BendMode::Radius: {
       values.SectorAngle = stored((static_cast<Extended>(sector) * plan.SectorStep) * DegToRad);
-      const Extended cosine = std::cos(Extended{values.SectorAngle});
-      values.t = stored(1 - cosine);
-      values.c = stored(cosine);
-      values.s = stored(std::sin(Extended{values.SectorAngle}));
+      const Extended cosineOfAngle = cosine(values.SectorAngle);
+      values.t = stored(1 - cosineOfAngle);
+      values.c = stored(cosineOfAngle);
+      values.s = stored(sine(values.SectorAngle));
       return values;
     }
     case BendMode::Length:

@@ -262,9 +262,10 @@ TEST(RingGeometry, bendCentreLiesRadiusTimesTheHorizontalNormalFromTheCentroid) 
   EXPECT_EQ(plan.SectorStep, 22.5);
 }
 
-TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
-  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-  constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+TEST(RingGeometry, arithmeticFaultsRaiseWhereAnOperationRaises) {
   struct Case {
     const char* name;
     BendMode mode;
@@ -275,10 +276,6 @@ TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
     const char* text;
   };
   const Case cases[] = {
-      {"NaN normal in LENGTH", BendMode::Length, {NaN, 0, 0}, 10, 4, 3,
-       "Invalid floating point operation"},
-      {"infinite normal in INCREMENT", BendMode::Increment, {Infinity, 0, 0}, 1, 1, 3,
-       "Floating point overflow"},
       {"a distance beyond double", BendMode::Increment, {1, 0, 0}, 1e308, 10, 3,
        "Floating point overflow"},
       {"a bend centre beyond double", BendMode::Radius, {2, 0, 0}, 1e308, 1, 3,
@@ -286,6 +283,9 @@ TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
       {"no sectors in LENGTH", BendMode::Length, {1, 0, 0}, 10, 0, 3,
        "Floating point division by zero"},
       {"no vertices in RADIUS", BendMode::Radius, {1, 0, 0}, 2, 1, -1,
+       "Invalid floating point operation"},
+      // The bend axis's zero x times the infinite normal, in the centre offset.
+      {"an infinite normal in RADIUS", BendMode::Radius, {Infinity, 0, 0}, 2, 1, 3,
        "Invalid floating point operation"},
   };
   for (const Case& c : cases) {
@@ -302,6 +302,36 @@ TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
           farRing(plan, state, c.sectorCount);
         },
         c.text);
+  }
+}
+
+// Nothing in these rings raises: a quiet NaN and an infinity go through the arithmetic as
+// they are, as they would on the original platform.
+TEST(RingGeometry, aHostsInfinityOrNaNPassesThroughTheFarRing) {
+  struct Case {
+    const char* name;
+    BendMode mode;
+    double normalX;
+    double farX;
+  };
+  const Case cases[] = {
+      {"NaN normal in LENGTH", BendMode::Length, NaN, NaN},
+      {"infinite normal in INCREMENT", BendMode::Increment, -Infinity, Infinity},
+      {"NaN normal in RADIUS", BendMode::Radius, NaN, NaN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ToolState state;
+    fillSquare(state, 2, 1, 90);
+    state.NormalX = c.normalX;
+    const GenerationPlan plan = planOf(c.mode, state);
+    for (const Point3& point : farRing(plan, state, 1)) {
+      if (std::isnan(c.farX)) {
+        EXPECT_TRUE(std::isnan(point.x)) << point.x;
+      } else {
+        EXPECT_EQ(point.x, c.farX);
+      }
+    }
   }
 }
 
