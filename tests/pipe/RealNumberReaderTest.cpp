@@ -126,6 +126,10 @@ TEST(RealNumberReader, rejectsValuesTooLargeForDouble) {
       {"largest double", "1.7976931348623157e308", ".", LargestDouble},
       {"just below half an ulp above the largest", "1.7976931348623158e308", ".", LargestDouble},
       {"just above half an ulp above the largest", "1.7976931348623159e308", ".", std::nullopt},
+      // Rounded twice: the extended value nearest to this text is the halfway point itself.
+      {"within half an extended ulp below the halfway point", "1.7976931348623158079e308", ".",
+       std::nullopt},
+      {"further below the halfway point", "1.7976931348623158078e308", ".", LargestDouble},
       {"many digits just above the largest", "17976931348623159" + repeated('0', 292), ".", std::nullopt},
   });
 }
