@@ -58,9 +58,16 @@ std::int32_t toInteger(const platform::Variant& value) {
   return static_cast<std::int32_t>(rounded);
 }
 
+// Numeric text may name a finite number beyond the range of double; it overflows rather than
+// becoming an infinity.
 double toDouble(const platform::Variant& value) {
   if (value.is<double>()) return value.as<double>();
-  return static_cast<double>(numericValue(value, "Double"));
+  const long double number = numericValue(value, "Double");
+  const double converted = static_cast<double>(number);
+  if (std::isinf(converted) && !std::isinf(number)) {
+    throw HostError(conversionText(OverflowText, value.type(), "Double"));
+  }
+  return converted;
 }
 
 std::partial_ordering compareNumber(const platform::Variant& value, long double number) {

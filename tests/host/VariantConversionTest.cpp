@@ -1,6 +1,7 @@
 #include "host/VariantConversion.h"
 
 #include "host/HostError.h"
+#include "tests/support/ErrorAssert.h"
 #include "tests/support/NumericLocale.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,17 @@ TEST(VariantConversion, refusesWhatIsNoNumber) {
     } catch (const HostError& error) {
       EXPECT_STREQ(error.what(), c.text);
     }
+  }
+}
+
+TEST(VariantConversion, doublesFromTextBeyondTheDoubleRangeOverflow) {
+  EXPECT_EQ(toDouble(Variant("1e308")), 1e308);
+  EXPECT_EQ(toDouble(Variant(Currency{-25000})), -2.5);
+  for (const char* text : {"1e400", "-2e308"}) {
+    SCOPED_TRACE(text);
+    platformtest::expectThrowsWithText<HostError>(
+        [&] { toDouble(Variant(text)); },
+        "Overflow while converting variant of type (String) into type (Double)");
   }
 }
 
