@@ -16,8 +16,7 @@ class FloatingPointError : public std::runtime_error {
 // every operation throws FloatingPointError when the hardware raises invalid operation,
 // division by zero or overflow for it. The operation decides, not the look of its result: an
 // infinity or a NaN handed in by the host passes through the operations that raise nothing
-// for it (infinity plus one, a quiet NaN times two), as on the original platform, and so does
-// a quotient such as infinity over zero.
+// for it (infinity plus one, a quiet NaN times two, infinity over zero).
 class Extended {
  public:
   // Exact, so nothing to check.
@@ -37,6 +36,8 @@ class Extended {
   long double value_;
 };
 
+// The x87 instructions' own values, the same on every system; angles of 2^63 radians or more
+// are reduced by 2 pi first.
 Extended cosine(Extended angle);
 Extended sine(Extended angle);
 

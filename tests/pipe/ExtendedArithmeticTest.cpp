@@ -132,6 +132,27 @@ TEST(ExtendedArithmetic, infinitiesAndQuietNaNsPassThroughWhatRaisesNothing) {
   EXPECT_EQ(stored(infinity), std::numeric_limits<double>::infinity());
 }
 
+TEST(ExtendedArithmetic, cosineAndSineOfOrdinaryAngles) {
+  for (long double angle : {0.0L, 0.5L, 1.0L, -2.0L, 3.0L, 1.570796327L, 6.0L}) {
+    SCOPED_TRACE(static_cast<double>(angle));
+    EXPECT_LE(std::fabs(cosine(angle).value() - std::cos(angle)), 1e-18L);
+    EXPECT_LE(std::fabs(sine(angle).value() - std::sin(angle)), 1e-18L);
+  }
+  EXPECT_EQ(cosine(0.0L).value(), 1.0L);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(stored(sine(-0.0L))), std::bit_cast<std::uint64_t>(-0.0));
+}
+
+// The instructions take arguments below 2^63 only; larger ones are reduced first.
+TEST(ExtendedArithmetic, cosineAndSineOfHugeAnglesAreReduced) {
+  for (long double angle : {0x1p63L, 0x1p70L, -0x1p100L, 1e4000L}) {
+    SCOPED_TRACE(static_cast<double>(angle));
+    const long double c = cosine(angle).value();
+    const long double s = sine(angle).value();
+    EXPECT_LE(std::fabs(c), 1.0L);
+    EXPECT_LE(std::fabs(c * c + s * s - 1), 1e-18L);
+  }
+}
+
 TEST(ExtendedArithmetic, flagsRaisedBeforeAnOperationAreNotItsOwn) {
   std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
   EXPECT_EQ(stored(Extended{10} / Extended{4}), 2.5);

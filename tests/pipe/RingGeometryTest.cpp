@@ -306,7 +306,7 @@ TEST(RingGeometry, arithmeticFaultsRaiseWhereAnOperationRaises) {
 }
 
 // Nothing in these rings raises: a quiet NaN and an infinity go through the arithmetic as
-// they are, as they would on the original platform.
+// they are.
 TEST(RingGeometry, aHostsInfinityOrNaNPassesThroughTheFarRing) {
   struct Case {
     const char* name;
