@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace host {
@@ -16,11 +17,15 @@ constexpr char EmptyHandleText[] = "Variant does not reference an automation obj
 constexpr char UnknownNameText[] = "Method '%s' not supported by automation object";
 constexpr char UnknownCodeText[] = "OLE error %.8x";
 
-std::string trimmedDescription(std::string description) {
-  while (!description.empty() && (description.back() == ' ' || description.back() == '.')) {
-    description.pop_back();
-  }
-  return description;
+// Host and system texts may end in CR LF, tabs or other control characters as well as blanks.
+bool isTrailingFiller(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= ' ' || byte == 0x7F || c == '.';
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && isTrailingFiller(text.back())) text.remove_suffix(1);
+  return std::string(text);
 }
 
 std::string unknownNameText(std::string_view name) {
@@ -31,10 +36,11 @@ std::string unknownNameText(std::string_view name) {
 
 std::string failureText(const platform::AutomationError& error, std::string_view name) {
   if (error.code() == platform::status::UnknownName) return unknownNameText(name);
-  std::string description = trimmedDescription(error.description());
-  if (!description.empty()) return description;
-  if (std::string_view known = platform::systemText(error.code()); !known.empty()) {
-    return std::string(known);
+  if (std::string description = trimmed(error.description()); !description.empty()) {
+    return description;
+  }
+  if (std::string known = trimmed(platform::systemText(error.code())); !known.empty()) {
+    return known;
   }
   char text[32];
   std::snprintf(text, sizeof text, UnknownCodeText, error.code());
@@ -50,9 +56,33 @@ std::vector<platform::Argument> wireArguments(std::initializer_list<HostArgument
   return wire;
 }
 
-void storeBack(const HostArgument& argument, const platform::Variant& value) {
-  if (auto* integer = std::get_if<std::int32_t*>(&argument.target())) **integer = toInteger(value);
-  if (auto* real = std::get_if<double*>(&argument.target())) **real = toDouble(value);
+using StoredValue = std::variant<std::monostate, std::int32_t, double>;
+
+StoredValue convertedFor(const HostArgument& argument, const platform::Variant& value) {
+  if (std::holds_alternative<std::int32_t*>(argument.target())) return toInteger(value);
+  if (std::holds_alternative<double*>(argument.target())) return toDouble(value);
+  return {};
+}
+
+void store(const HostArgument& argument, const StoredValue& value) {
+  if (auto* integer = std::get_if<std::int32_t*>(&argument.target())) {
+    **integer = std::get<std::int32_t>(value);
+  }
+  if (auto* real = std::get_if<double*>(&argument.target())) **real = std::get<double>(value);
+}
+
+// Every value is converted before any is stored, so a value that fails to convert leaves all
+// of the caller's variables as they were.
+void storeBack(std::initializer_list<HostArgument> arguments,
+               const std::vector<platform::Argument>& wire) {
+  std::vector<StoredValue> values;
+  values.reserve(arguments.size());
+  std::size_t index = 0;
+  for (const HostArgument& argument : arguments) {
+    values.push_back(convertedFor(argument, wire[index++].value));
+  }
+  index = 0;
+  for (const HostArgument& argument : arguments) store(argument, values[index++]);
 }
 
 // Invokes without translating the failure, so that callers can tell an unknown name apart.
@@ -61,8 +91,7 @@ platform::Variant invokeOn(const platform::ObjectRef& object, std::string_view n
   if (!object) throw HostError(EmptyHandleText);
   std::vector<platform::Argument> wire = wireArguments(arguments);
   platform::Variant result = object->invoke(name, kind, wire);
-  std::size_t index = 0;
-  for (const HostArgument& argument : arguments) storeBack(argument, wire[index++].value);
+  storeBack(arguments, wire);
   return result;
 }
 

@@ -58,9 +58,16 @@ std::int32_t toInteger(const platform::Variant& value) {
   return static_cast<std::int32_t>(rounded);
 }
 
+// Numeric text may name a finite number beyond the range of double; it overflows rather than
+// becoming an infinity.
 double toDouble(const platform::Variant& value) {
   if (value.is<double>()) return value.as<double>();
-  return static_cast<double>(numericValue(value, "Double"));
+  const long double number = numericValue(value, "Double");
+  const double converted = static_cast<double>(number);
+  if (std::isinf(converted) && !std::isinf(number)) {
+    throw HostError(conversionText(OverflowText, value.type(), "Double"));
+  }
+  return converted;
 }
 
 std::partial_ordering compareNumber(const platform::Variant& value, long double number) {
@@ -84,14 +91,17 @@ std::optional<long double> readNumericText(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const char symbol = platform::decimalSymbol();
+  const std::string symbol = platform::decimalSymbol();
   std::string plain;
-  for (char c : text) {
+  while (!text.empty()) {
+    const char c = text.front();
     const bool isNumberChar = (c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E';
-    if (c == symbol) {
+    if (text.starts_with(symbol)) {
       plain += '.';
+      text.remove_prefix(symbol.size());
     } else if (isNumberChar) {
       plain += c;
+      text.remove_prefix(1);
     } else {
       return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace pipes {
@@ -11,16 +12,37 @@ class FloatingPointError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The generator evaluates each formula in long double (the 80-bit extended format) and stores
-// doubles; these are the two places where the hardware would otherwise give an infinity or a
-// NaN instead of raising.
+// A number in the extended format (long double: 64-bit significand, round to nearest) whose
+// every operation throws FloatingPointError when the hardware raises invalid operation,
+// division by zero or overflow for it. The operation decides, not the look of its result: an
+// infinity or a NaN handed in by the host passes through the operations that raise nothing
+// for it (infinity plus one, a quiet NaN times two, infinity over zero).
+class Extended {
+ public:
+  // Exact, so nothing to check.
+  Extended(std::int32_t value) : value_(value) {}
+  Extended(long double value) : value_(value) {}
+  // Widening raises invalid for a signalling NaN only.
+  Extended(double value);
 
-// `value` rounded to the nearest double. Throws FloatingPointError for a NaN (invalid) and for
-// an infinity, or a finite value beyond the range of double (overflow).
-double stored(long double value);
+  long double value() const { return value_; }
 
-// `dividend / divisor`, refusing a zero divisor before dividing: 0/0 (or NaN/0) is invalid,
-// any other x/0 a division by zero. The quotient itself is checked when it is stored.
-long double divided(long double dividend, long double divisor);
+  friend Extended operator+(Extended left, Extended right);
+  friend Extended operator-(Extended left, Extended right);
+  friend Extended operator*(Extended left, Extended right);
+  friend Extended operator/(Extended left, Extended right);
+
+ private:
+  long double value_;
+};
+
+// The x87 instructions' own values, the same on every system; angles of 2^63 radians or more
+// are reduced by 2 pi first.
+Extended cosine(Extended angle);
+Extended sine(Extended angle);
+
+// `value` rounded to the nearest double, where the generator stores it: a finite value beyond
+// the range of double overflows there.
+double stored(Extended value);
 
 }  // namespace pipes

@@ -21,10 +21,15 @@ void readVertexCount(host::ToolState& state) {
   state.LastVertex = count - 1;
 }
 
-void readBasePoints(host::ToolState& state) {
+// RADIUS sums each point as soon as it is read, so that a sum overflowing at one vertex stops
+// the reading there. Returns the sum, zero in the other modes.
+host::Point3 readBasePoints(host::ToolState& state, BendMode mode) {
+  host::Point3 sum;
   for (std::int32_t j = 0; j <= state.LastVertex; ++j) {
     readCurrentSurfaceVertex(state, j, state.BasePoints[j]);
+    if (mode == BendMode::Radius) sum = addedToSum(sum, state.BasePoints[j]);
   }
+  return sum;
 }
 
 }  // namespace
@@ -42,8 +47,8 @@ GenerationPlan PrepareGeneration(PipeWindow& window, host::ToolState& state) {
   const BendMode mode = bendModeOf(window.modeCaption());
   window.setCreateCaption(std::string(WaitCaption));
   readVertexCount(state);
-  readBasePoints(state);
-  return planGeneration(mode, state);
+  const host::Point3 baseSum = readBasePoints(state, mode);
+  return planGeneration(mode, state, baseSum);
 }
 
 }  // namespace pipes

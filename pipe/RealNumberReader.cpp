@@ -41,19 +41,20 @@ void skipSpaces(std::string_view& rest) {
   }
 }
 
-bool skipChar(std::string_view& rest, char c) {
-  if (rest.empty() || rest.front() != c) {
+// `piece` is one character, which may take several bytes, as the decimal symbol may.
+bool skipPiece(std::string_view& rest, std::string_view piece) {
+  if (!rest.starts_with(piece)) {
     return false;
   }
-  rest.remove_prefix(1);
+  rest.remove_prefix(piece.size());
   return true;
 }
 
 bool takeMinusSign(std::string_view& rest) {
-  if (skipChar(rest, '-')) {
+  if (skipPiece(rest, "-")) {
     return true;
   }
-  skipChar(rest, '+');
+  skipPiece(rest, "+");
   return false;
 }
 
@@ -69,7 +70,7 @@ std::string_view takeDigits(std::string_view& rest) {
 
 // Returns nullopt when a digit follows the point where the exponent reached its limit.
 std::optional<int> takeExponent(std::string_view& rest) {
-  if (!skipChar(rest, 'E') && !skipChar(rest, 'e')) {
+  if (!skipPiece(rest, "E") && !skipPiece(rest, "e")) {
     return 0;
   }
   const bool isNegative = takeMinusSign(rest);
@@ -84,13 +85,13 @@ std::optional<int> takeExponent(std::string_view& rest) {
   return isNegative ? -magnitude : magnitude;
 }
 
-std::optional<ScannedNumber> scanRealNumber(std::string_view text, char decimalSymbol) {
+std::optional<ScannedNumber> scanRealNumber(std::string_view text, std::string_view decimalSymbol) {
   std::string_view rest = text;
   skipSpaces(rest);
   ScannedNumber number;
   number.isNegative = takeMinusSign(rest);
   number.integerDigits = takeDigits(rest);
-  const bool hasDecimalSymbol = skipChar(rest, decimalSymbol);
+  const bool hasDecimalSymbol = skipPiece(rest, decimalSymbol);
   if (number.integerDigits.empty() && !hasDecimalSymbol) {
     return std::nullopt;
   }
@@ -170,7 +171,8 @@ std::optional<double> magnitudeOf(const ScannedNumber& number) {
 
 }  // namespace
 
-std::optional<double> readRealNumber(std::string_view text, char decimalSymbol) {
+std::optional<double> readRealNumber(std::string_view text, std::string_view decimalSymbol) {
+  assert(!decimalSymbol.empty() && "a decimal symbol is one character");
   const std::optional<ScannedNumber> number = scanRealNumber(text, decimalSymbol);
   if (!number) {
     return std::nullopt;

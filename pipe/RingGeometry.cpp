@@ -8,21 +8,11 @@
 namespace pipes {
 namespace {
 
-using Extended = long double;
 using host::Point3;
 
-// Each partial sum is stored, as the running sum of the set-up is a double.
-Point3 centroidOf(const host::ToolState& state) {
-  Point3 sum;
-  for (std::int32_t j = 0; j <= state.LastVertex; ++j) {
-    const Point3& point = state.BasePoints[j];
-    sum.x = stored(Extended{sum.x} + point.x);
-    sum.y = stored(Extended{sum.y} + point.y);
-    sum.z = stored(Extended{sum.z} + point.z);
-  }
-  const Extended count = state.LastVertex + 1;
-  return {stored(divided(sum.x, count)), stored(divided(sum.y, count)),
-          stored(divided(sum.z, count))};
+Point3 centroidOf(const Point3& sum, std::int32_t count) {
+  const Extended n = count;
+  return {stored(sum.x / n), stored(sum.y / n), stored(sum.z / n)};
 }
 
 // Zero of either sign bends like a positive angle.
@@ -40,8 +30,8 @@ Point3 bendCentreOf(const Point3& centreOffset, double radius, const Point3& cen
           stored(Extended{centreOffset.z} * radius + centroid.z)};
 }
 
-void planBend(GenerationPlan& plan, host::ToolState& state) {
-  plan.Centroid = centroidOf(state);
+void planBend(GenerationPlan& plan, host::ToolState& state, const Point3& baseSum) {
+  plan.Centroid = centroidOf(baseSum, state.LastVertex + 1);
   plan.BendAxis = bendAxisFor(state.BendAngle);
   state.BendAngle = std::fabs(state.BendAngle);
   state.NormalX = -state.NormalX;
@@ -49,7 +39,7 @@ void planBend(GenerationPlan& plan, host::ToolState& state) {
   state.NormalZ = -state.NormalZ;
   plan.CentreOffset = crossProduct(plan.BendAxis, {state.NormalX, state.NormalY, state.NormalZ});
   plan.BendCentre = bendCentreOf(plan.CentreOffset, state.RLValue, plan.Centroid);
-  plan.SectorStep = stored(divided(state.BendAngle, state.SectorCount));
+  plan.SectorStep = stored(Extended{state.BendAngle} / state.SectorCount);
 }
 
 Point3 movedAlongNormal(const GenerationPlan& plan, const SectorValues& sector,
@@ -77,15 +67,20 @@ Point3 turnedAboutBendAxis(const GenerationPlan& plan, const SectorValues& secto
 
 }  // namespace
 
-GenerationPlan planGeneration(BendMode mode, host::ToolState& state) {
+Point3 addedToSum(const Point3& sum, const Point3& point) {
+  return {stored(Extended{sum.x} + point.x), stored(Extended{sum.y} + point.y),
+          stored(Extended{sum.z} + point.z)};
+}
+
+GenerationPlan planGeneration(BendMode mode, host::ToolState& state, const Point3& baseSum) {
   GenerationPlan plan;
   plan.BendMode = mode;
   switch (mode) {
     case BendMode::Radius:
-      planBend(plan, state);
+      planBend(plan, state, baseSum);
       break;
     case BendMode::Length:
-      plan.SectorStep = stored(divided(state.RLValue, state.SectorCount));
+      plan.SectorStep = stored(Extended{state.RLValue} / state.SectorCount);
       break;
     case BendMode::Increment:
       plan.SectorStep = stored(state.RLValue);
@@ -100,10 +95,10 @@ SectorValues sectorValuesFor(const GenerationPlan& plan, std::int32_t sector) {
   switch (plan.BendMode) {
     case BendMode::Radius: {
       values.SectorAngle = stored((static_cast<Extended>(sector) * plan.SectorStep) * DegToRad);
-      const Extended cosine = std::cos(Extended{values.SectorAngle});
-      values.t = stored(1 - cosine);
-      values.c = stored(cosine);
-      values.s = stored(std::sin(Extended{values.SectorAngle}));
+      const Extended cosineOfAngle = cosine(values.SectorAngle);
+      values.t = stored(1 - cosineOfAngle);
+      values.c = stored(cosineOfAngle);
+      values.s = stored(sine(values.SectorAngle));
       return values;
     }
     case BendMode::Length:

@@ -40,10 +40,14 @@ struct SectorValues {
   double SectorDistance = 0.0;
 };
 
-// The set-up after the base points are read: from BasePoints[0..LastVertex] and the accepted
-// numbers. In RADIUS it leaves BendAngle absolute and Normal negated in `state`. Makes no host
-// call. Throws FloatingPointError.
-GenerationPlan planGeneration(BendMode mode, host::ToolState& state);
+// The running sum of the base points that RADIUS forms while it reads them, each component
+// rounded to double after each addition. Throws FloatingPointError.
+host::Point3 addedToSum(const host::Point3& sum, const host::Point3& point);
+
+// The set-up after the base points are read: from BasePoints[0..LastVertex], their sum (used
+// in RADIUS only) and the accepted numbers. In RADIUS it leaves BendAngle absolute and Normal
+// negated in `state`. Makes no host call. Throws FloatingPointError.
+GenerationPlan planGeneration(BendMode mode, host::ToolState& state, const host::Point3& baseSum);
 
 // Throws FloatingPointError.
 SectorValues sectorValuesFor(const GenerationPlan& plan, std::int32_t sector);

@@ -33,7 +33,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The tests read numbers in a locale whose decimal symbol is a comma.
-if [ "${1:-}" = "--tests" ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+# The tests read numbers in a locale whose decimal symbol is a comma, and in one whose symbol
+# (U+066B) takes two bytes.
+if [ "${1:-}" = "--tests" ]; then
+  for name in de_DE ps_AF; do
+    locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8$" || as_root localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
 fi

@@ -56,13 +56,13 @@ std::string_view withoutSign(std::string_view part) {
   return part;
 }
 
-bool isValidMantissa(std::string_view unsignedMantissa, char decimalSymbol) {
+bool isValidMantissa(std::string_view unsignedMantissa, std::string_view decimalSymbol) {
   const std::size_t symbol = unsignedMantissa.find(decimalSymbol);
   if (symbol == std::string_view::npos) {
     return !unsignedMantissa.empty() && allOf(unsignedMantissa, Digits);
   }
   return allOf(unsignedMantissa.substr(0, symbol), Digits) &&
-         allOf(unsignedMantissa.substr(symbol + 1), Digits);
+         allOf(unsignedMantissa.substr(symbol + decimalSymbol.size()), Digits);
 }
 
 // The reader stops taking exponent digits once the value is 500 or more, so without its
@@ -82,7 +82,7 @@ bool isValidExponentDigits(std::string_view digits) {
   return significant.size() == 4 && std::stoi(std::string(significant.substr(0, 3))) < 500;
 }
 
-Expectation expectationFor(std::string_view text, char decimalSymbol) {
+Expectation expectationFor(std::string_view text, std::string_view decimalSymbol) {
   Expectation expectation;
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) {
@@ -113,7 +113,7 @@ Expectation expectationFor(std::string_view text, char decimalSymbol) {
   expectation.cText = std::string(unsignedMantissa);
   const std::size_t symbol = expectation.cText.find(decimalSymbol);
   if (symbol != std::string::npos) {
-    expectation.cText[symbol] = '.';
+    expectation.cText.replace(symbol, decimalSymbol.size(), ".");
   }
   if (!exponentDigits.empty()) {
     expectation.cText.append("e").append(exponentSign).append(exponentDigits);
@@ -121,10 +121,11 @@ Expectation expectationFor(std::string_view text, char decimalSymbol) {
   return expectation;
 }
 
-[[noreturn]] void fail(const char* what, std::string_view text, char decimalSymbol,
+[[noreturn]] void fail(const char* what, std::string_view text, std::string_view decimalSymbol,
                        const std::optional<double>& actual) {
-  std::fprintf(stderr, "%s for '%.*s' with symbol '%c': reader gave %s %.17g\n", what,
-               static_cast<int>(text.size()), text.data(), decimalSymbol,
+  std::fprintf(stderr, "%s for '%.*s' with symbol '%.*s': reader gave %s %.17g\n", what,
+               static_cast<int>(text.size()), text.data(), static_cast<int>(decimalSymbol.size()),
+               decimalSymbol.data(),
                actual ? "value" : "invalid", actual.value_or(0.0));
   std::abort();
 }
@@ -134,7 +135,7 @@ bool isWithinOneUlp(double actual, double nearest) {
          actual == std::nextafter(nearest, std::numeric_limits<double>::infinity());
 }
 
-void checkValue(std::string_view text, char decimalSymbol, const Expectation& expectation,
+void checkValue(std::string_view text, std::string_view decimalSymbol, const Expectation& expectation,
                 const std::optional<double>& actual) {
   static const CLocale cLocale;
   long double extended = 0.0L;
@@ -168,15 +169,23 @@ void checkValue(std::string_view text, char decimalSymbol, const Expectation& ex
   }
 }
 
+std::string_view symbolFor(std::uint8_t selector) {
+  switch (selector) {
+    case ',': return ",";
+    case 0xD9: return "\u066B";
+    default: return ".";
+  }
+}
+
 }  // namespace
 
-// The first byte picks the decimal symbol, ',' for a comma and anything else for a point;
-// the rest is the text.
+// The first byte picks the decimal symbol: ',' a comma, 0xD9 U+066B (whose first byte it is,
+// two bytes in all), anything else a point. The rest is the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) {
     return 0;
   }
-  const char decimalSymbol = data[0] == ',' ? ',' : '.';
+  const std::string_view decimalSymbol = symbolFor(data[0]);
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::optional<double> actual = pipes::readRealNumber(text, decimalSymbol);
   const Expectation expectation = expectationFor(text, decimalSymbol);

@@ -35,6 +35,13 @@ TEST(HostHandle, failureTextsFollowTheHostLinkRules) {
       {"description kept", 0x80020009, "Sector 40 does not exist", "Sector 40 does not exist"},
       {"trailing full stops and blanks cut", 0x80020009, "No such vertex. . ..  ", "No such vertex"},
       {"inner full stops kept", 0x80020009, "Vertex 1.5 is odd.", "Vertex 1.5 is odd"},
+      {"a system text's CR LF cut", 0x80020009, "The parameter is incorrect.\r\n",
+       "The parameter is incorrect"},
+      {"tabs, line feeds and stops cut in any mix", 0x80020009, "Level is locked\t.\n. \r",
+       "Level is locked"},
+      {"other control characters cut", 0x80020009, std::string("No sector\x01\x1f\x7f\0", 13),
+       "No sector"},
+      {"inner control characters kept", 0x80020009, "Line one\r\nline two", "Line one\r\nline two"},
       {"exception without description", 0x80020009, "", "Exception occurred"},
       {"type mismatch", 0x80020005, "", "Type mismatch"},
       {"parameter count", 0x8002000E, "", "Invalid number of parameters"},
@@ -42,6 +49,7 @@ TEST(HostHandle, failureTextsFollowTheHostLinkRules) {
       {"broken connection", 0x800706BE, "", "The remote procedure call failed"},
       {"unavailable server", 0x800706BA, "", "The RPC server is unavailable"},
       {"only blanks and stops", 0x80020009, " . ", "Exception occurred"},
+      {"only a line end", 0x80020009, "\r\n", "Exception occurred"},
       {"unknown code", 0x80004005, "", "OLE error 80004005"},
       {"unknown code in lower-case hex", 0x8000ABCD, "", "OLE error 8000abcd"},
   };
@@ -83,6 +91,39 @@ TEST(HostHandle, writesByReferenceResultsIntoTheCallersVariables) {
   EXPECT_TRUE(std::signbit(x));
   EXPECT_EQ(y, 1.25);
   EXPECT_EQ(rounded, 2);
+}
+
+TEST(HostHandle, changesNoVariableWhenAByReferenceResultCannotBeConverted) {
+  struct Case {
+    const char* name;
+    platform::Variant first;
+    platform::Variant second;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"text that is no number", platform::Variant(3.5), platform::Variant("ten"),
+       "Could not convert variant of type (String) into type (Integer)"},
+      {"a float beyond 32 bits", platform::Variant(9.0), platform::Variant(4294967296.0),
+       "Overflow while converting variant of type (Double) into type (Integer)"},
+      {"nothing at all", platform::Variant(-1.0), platform::Variant(),
+       "Could not convert variant of type (Empty) into type (Integer)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto object = std::make_shared<ScriptedObject>();
+    object->on("GetVertex", [&](std::span<platform::Argument> args) {
+      args[0].value = c.first;
+      args[1].value = c.second;
+      return platform::Variant();
+    });
+    HostHandle handle(object);
+    double x = 7.25;
+    std::int32_t vertex = 4;
+    expectThrowsWithText<HostError>(
+        [&] { handle.call("GetVertex", CallKind::Method, {byRef(x), byRef(vertex)}); }, c.text);
+    EXPECT_EQ(x, 7.25);
+    EXPECT_EQ(vertex, 4);
+  }
 }
 
 struct Receiving {

@@ -1,10 +1,11 @@
 #include "host/VariantConversion.h"
 
 #include "host/HostError.h"
+#include "tests/support/ErrorAssert.h"
+#include "tests/support/NumericLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
 namespace host {
@@ -67,6 +68,17 @@ TEST(VariantConversion, refusesWhatIsNoNumber) {
   }
 }
 
+TEST(VariantConversion, doublesFromTextBeyondTheDoubleRangeOverflow) {
+  EXPECT_EQ(toDouble(Variant("1e308")), 1e308);
+  EXPECT_EQ(toDouble(Variant(Currency{-25000})), -2.5);
+  for (const char* text : {"1e400", "-2e308"}) {
+    SCOPED_TRACE(text);
+    platformtest::expectThrowsWithText<HostError>(
+        [&] { toDouble(Variant(text)); },
+        "Overflow while converting variant of type (String) into type (Double)");
+  }
+}
+
 TEST(VariantConversion, comparesHostValuesAsNumbers) {
   EXPECT_TRUE(compareNumber(Variant(25), 24) > 0);
   EXPECT_TRUE(compareNumber(Variant(24.0), 24) == 0);
@@ -83,12 +95,19 @@ TEST(VariantConversion, numericTextUsesTheLocalesDecimalSymbol) {
   EXPECT_FALSE(readNumericText("0,85"));
   EXPECT_FALSE(readNumericText(""));
   EXPECT_FALSE(readNumericText("nan"));
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+  testsupport::NumericLocale locale;
+  if (!locale.use(testsupport::DecimalCommaLocales)) GTEST_SKIP() << "no decimal comma locale";
   EXPECT_EQ(readNumericText("0,85"), 0.85L);
   EXPECT_FALSE(readNumericText("0.85"));
-  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(VariantConversion, numericTextTakesADecimalSymbolOfTwoBytesWhole) {
+  testsupport::NumericLocale locale;
+  if (!locale.use(testsupport::ArabicSeparatorLocales)) GTEST_SKIP() << "no ps_AF locale";
+  EXPECT_EQ(readNumericText("0\u066B85"), 0.85L);
+  EXPECT_EQ(toInteger(Variant("7\u066B5")), 8);
+  EXPECT_FALSE(readNumericText("0.85"));
+  EXPECT_FALSE(readNumericText("0\xD9" "85"));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace pipes {
@@ -21,6 +23,7 @@ constexpr char Invalid[] = "Invalid floating point operation";
 
 constexpr long double Infinity = std::numeric_limits<long double>::infinity();
 constexpr long double QuietNaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr double SignallingNaN = std::numeric_limits<double>::signaling_NaN();
 
 TEST(ExtendedArithmetic, storedRoundsToTheNearestDouble) {
   struct Case {
@@ -39,6 +42,7 @@ TEST(ExtendedArithmetic, storedRoundsToTheNearestDouble) {
                                                  std::ldexp(1.0L, 1023 - 53 - 1),
        DBL_MAX},
       {"below the normal range keeps a subnormal", 1e-320L, 1e-320},
+      {"an infinity stays one", -Infinity, -std::numeric_limits<double>::infinity()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,54 +51,118 @@ TEST(ExtendedArithmetic, storedRoundsToTheNearestDouble) {
   }
 }
 
-TEST(ExtendedArithmetic, storedRefusesWhatNoDoubleHolds) {
+TEST(ExtendedArithmetic, storedOverflowsForAFiniteValueNoDoubleHolds) {
   struct Case {
     const char* name;
     long double value;
-    const char* text;
   };
   const Case cases[] = {
-      {"not a number", QuietNaN, Invalid},
-      {"negative not a number", -QuietNaN, Invalid},
-      {"infinity", Infinity, Overflow},
-      {"negative infinity", -Infinity, Overflow},
-      {"twice DBL_MAX, finite in long double", 2.0L * DBL_MAX, Overflow},
-      {"the largest long double", LDBL_MAX, Overflow},
-      {"rounding up past DBL_MAX", static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, 1023 - 53),
-       Overflow},
+      {"twice DBL_MAX", 2.0L * DBL_MAX},
+      {"the largest long double", -LDBL_MAX},
+      {"rounding up past DBL_MAX", static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, 1023 - 53)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectThrowsWithText<FloatingPointError>([&] { stored(c.value); }, c.text);
+    expectThrowsWithText<FloatingPointError>([&] { stored(c.value); }, Overflow);
   }
 }
 
-TEST(ExtendedArithmetic, dividedRefusesAZeroDivisorBeforeDividing) {
+// The operands are long doubles known to the compiler here; the operations must still be
+// carried out at run time, inside their own flag test.
+TEST(ExtendedArithmetic, eachOperationRaisesWhatTheHardwareRaisesForIt) {
   struct Case {
     const char* name;
-    long double dividend;
-    long double divisor;
+    std::function<Extended()> operation;
     const char* text;
   };
+  const Extended zero = 0.0L, one = 1.0L, infinity = Infinity, largest = LDBL_MAX;
   const Case cases[] = {
-      {"one by zero", 1, 0, DivisionByZero},
-      {"minus one by minus zero", -1, -0.0L, DivisionByZero},
-      {"infinity by zero", Infinity, 0, DivisionByZero},
-      {"zero by zero", 0, 0, Invalid},
-      {"minus zero by zero", -0.0L, 0, Invalid},
-      {"not a number by zero", QuietNaN, 0, Invalid},
+      {"one over zero", [&] { return one / zero; }, DivisionByZero},
+      {"minus one over minus zero", [&] { return Extended{-1.0L} / Extended{-0.0L}; },
+       DivisionByZero},
+      {"zero over zero", [&] { return zero / zero; }, Invalid},
+      {"infinity over infinity", [&] { return infinity / infinity; }, Invalid},
+      {"infinity minus infinity", [&] { return infinity - infinity; }, Invalid},
+      {"infinity plus minus infinity", [&] { return infinity + Extended{-Infinity}; }, Invalid},
+      {"zero times infinity", [&] { return zero * infinity; }, Invalid},
+      {"a product past the extended range", [&] { return largest * Extended{2}; }, Overflow},
+      {"a sum past the extended range", [&] { return largest + largest; }, Overflow},
+      {"a difference past the extended range", [&] { return Extended{-LDBL_MAX} - largest; },
+       Overflow},
+      {"a quotient past the extended range", [&] { return largest / Extended{0.5L}; }, Overflow},
+      {"cosine of infinity", [&] { return cosine(infinity); }, Invalid},
+      {"sine of minus infinity", [&] { return sine(Extended{-Infinity}); }, Invalid},
+      {"widening a signalling NaN", [] { return Extended{SignallingNaN}; }, Invalid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectThrowsWithText<FloatingPointError>([&] { divided(c.dividend, c.divisor); }, c.text);
+    expectThrowsWithText<FloatingPointError>([&] { c.operation(); }, c.text);
   }
 }
 
-TEST(ExtendedArithmetic, dividedLeavesOtherQuotientsToTheStoredCheck) {
-  EXPECT_EQ(divided(10, 4), 2.5L);
-  EXPECT_EQ(divided(1, 3), 1.0L / 3);
-  expectThrowsWithText<FloatingPointError>([] { stored(divided(0, QuietNaN)); }, Invalid);
-  expectThrowsWithText<FloatingPointError>([] { stored(divided(DBL_MAX, 0.5)); }, Overflow);
+TEST(ExtendedArithmetic, infinitiesAndQuietNaNsPassThroughWhatRaisesNothing) {
+  struct Case {
+    const char* name;
+    std::function<Extended()> operation;
+    long double expected;
+  };
+  const Extended zero = 0.0L, infinity = Infinity, nan = QuietNaN;
+  const Case cases[] = {
+      {"infinity plus one", [&] { return infinity + Extended{1}; }, Infinity},
+      {"infinity times minus two", [&] { return infinity * Extended{-2}; }, -Infinity},
+      {"infinity over zero", [&] { return infinity / zero; }, Infinity},
+      {"one over infinity", [&] { return Extended{1} / infinity; }, 0.0L},
+      {"a quiet NaN times two", [&] { return nan * Extended{2}; }, QuietNaN},
+      {"a quiet NaN over zero", [&] { return nan / zero; }, QuietNaN},
+      {"a quiet NaN minus infinity", [&] { return nan - infinity; }, QuietNaN},
+      {"cosine of a quiet NaN", [&] { return cosine(nan); }, QuietNaN},
+      {"widening a quiet NaN", [] { return Extended{std::numeric_limits<double>::quiet_NaN()}; },
+       QuietNaN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long double result = c.operation().value();
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(result)) << result;
+    } else {
+      EXPECT_EQ(result, c.expected);
+    }
+  }
+  EXPECT_TRUE(std::isnan(stored(nan)));
+  EXPECT_EQ(stored(infinity), std::numeric_limits<double>::infinity());
+}
+
+TEST(ExtendedArithmetic, cosineAndSineOfOrdinaryAngles) {
+  for (long double angle : {0.0L, 0.5L, 1.0L, -2.0L, 3.0L, 1.570796327L, 6.0L}) {
+    SCOPED_TRACE(static_cast<double>(angle));
+    EXPECT_LE(std::fabs(cosine(angle).value() - std::cos(angle)), 1e-18L);
+    EXPECT_LE(std::fabs(sine(angle).value() - std::sin(angle)), 1e-18L);
+  }
+  EXPECT_EQ(cosine(0.0L).value(), 1.0L);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(stored(sine(-0.0L))), std::bit_cast<std::uint64_t>(-0.0));
+}
+
+// The instructions take arguments below 2^63 only; larger ones are reduced first.
+TEST(ExtendedArithmetic, cosineAndSineOfHugeAnglesAreReduced) {
+  for (long double angle : {0x1p63L, 0x1p70L, -0x1p100L, 1e4000L}) {
+    SCOPED_TRACE(static_cast<double>(angle));
+    const long double c = cosine(angle).value();
+    const long double s = sine(angle).value();
+    EXPECT_LE(std::fabs(c), 1.0L);
+    EXPECT_LE(std::fabs(c * c + s * s - 1), 1e-18L);
+  }
+}
+
+TEST(ExtendedArithmetic, flagsRaisedBeforeAnOperationAreNotItsOwn) {
+  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  EXPECT_EQ(stored(Extended{10} / Extended{4}), 2.5);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(ExtendedArithmetic, operationsKeepTheExtendedResult) {
+  EXPECT_EQ((Extended{1} / Extended{3}).value(), 1.0L / 3);
+  // 0.3 - 3 * 0.1 is -2^-55 with the product kept in extended precision.
+  EXPECT_EQ(stored(Extended{0.3} - Extended{3} * Extended{0.1}), -0x1p-55);
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ std::vector<Point3> farRing(const GenerationPlan& plan, const host::ToolState& s
   return ring;
 }
 
+// The plan as the set-up makes it, from the base points summed as RADIUS sums them.
+GenerationPlan planOf(BendMode mode, host::ToolState& state) {
+  Point3 sum;
+  for (std::int32_t j = 0; j <= state.LastVertex; ++j) sum = addedToSum(sum, state.BasePoints[j]);
+  return planGeneration(mode, state, sum);
+}
+
 std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 void expectNear(const Point3& actual, const Point3& expected, double tolerance) {
@@ -80,7 +87,7 @@ TEST(RingGeometry, straightRunsStepAgainstTheHostNormal) {
     SCOPED_TRACE(c.name);
     host::ToolState state;
     fillSquare(state, c.rlValue, c.sectorCount);
-    const GenerationPlan plan = planGeneration(c.mode, state);
+    const GenerationPlan plan = planOf(c.mode, state);
     ASSERT_EQ(plan.SectorStep, c.distances.front());
     for (std::int32_t i = 1; i <= c.sectorCount; ++i) {
       const double distance = c.distances[i - 1];
@@ -99,7 +106,7 @@ TEST(RingGeometry, straightPointIsRoundedOnceFromTheExtendedFormula) {
   fillState(state, {{0.3, 0, 0}}, {0.1, 0, 0});
   state.RLValue = 3;
   state.SectorCount = 1;
-  const GenerationPlan plan = planGeneration(BendMode::Increment, state);
+  const GenerationPlan plan = planOf(BendMode::Increment, state);
   EXPECT_EQ(bitsOf(farRing(plan, state, 1).front().x), bitsOf(-0x1p-55));
 }
 
@@ -110,7 +117,7 @@ TEST(RingGeometry, straightRunsLeaveNormalAndBendAngleAlone) {
     state.RLValue = 4;
     state.SectorCount = 2;
     state.BendAngle = -30;
-    const GenerationPlan plan = planGeneration(mode, state);
+    const GenerationPlan plan = planOf(mode, state);
     EXPECT_EQ(state.NormalZ, -1);
     EXPECT_EQ(state.BendAngle, -30);
     // A normal pointing down sends the pipe up.
@@ -149,7 +156,7 @@ TEST(RingGeometry, squareBendsAQuarterTurnEitherWay) {
     SCOPED_TRACE(c.name);
     host::ToolState state;
     fillSquare(state, 2, 1, c.bendAngle);
-    const GenerationPlan plan = planGeneration(BendMode::Radius, state);
+    const GenerationPlan plan = planOf(BendMode::Radius, state);
     EXPECT_EQ(plan.Centroid, (Point3{0, 0, 1}));
     EXPECT_EQ(plan.BendAxis, c.bendAxis);
     EXPECT_EQ(state.BendAngle, 90);
@@ -185,7 +192,7 @@ TEST(RingGeometry, bendAngleZeroKeepsEveryFarRingOnTheBaseRing) {
     SCOPED_TRACE(std::signbit(zero) ? "negative zero" : "zero");
     host::ToolState state;
     fillSquare(state, 2, 3, zero);
-    const GenerationPlan plan = planGeneration(BendMode::Radius, state);
+    const GenerationPlan plan = planOf(BendMode::Radius, state);
     EXPECT_EQ(plan.BendAxis, (Point3{0, 0, 1}));
     EXPECT_EQ(plan.SectorStep, 0);
     for (std::int32_t i = 1; i <= 3; ++i) {
@@ -203,7 +210,7 @@ TEST(RingGeometry, bendTermTIsFormedFromTheUnroundedCosine) {
   // double first would leave t wrong from its fifth digit on.
   host::ToolState state;
   fillSquare(state, 2, 1, 1e-4);
-  const GenerationPlan plan = planGeneration(BendMode::Radius, state);
+  const GenerationPlan plan = planOf(BendMode::Radius, state);
   const SectorValues values = sectorValuesFor(plan, 1);
   const long double half = std::sin(values.SectorAngle / 2.0L);
   const long double expected = 2 * half * half;
@@ -213,10 +220,10 @@ TEST(RingGeometry, bendTermTIsFormedFromTheUnroundedCosine) {
 TEST(RingGeometry, everyFarRingIsPlacedFromTheBaseRingAlone) {
   host::ToolState quarters;
   fillSquare(quarters, 2, 4, 90);
-  const GenerationPlan steps = planGeneration(BendMode::Radius, quarters);
+  const GenerationPlan steps = planOf(BendMode::Radius, quarters);
   host::ToolState whole;
   fillSquare(whole, 2, 1, 90);
-  const GenerationPlan single = planGeneration(BendMode::Radius, whole);
+  const GenerationPlan single = planOf(BendMode::Radius, whole);
 
   const std::vector<Point3> last = farRing(steps, quarters, 4);
   const std::vector<Point3> expected = farRing(single, whole, 1);
@@ -235,7 +242,7 @@ TEST(RingGeometry, centroidRoundsTheRunningSumAfterEachAddition) {
   state.RLValue = 1;
   state.SectorCount = 1;
   state.BendAngle = 10;
-  const GenerationPlan plan = planGeneration(BendMode::Radius, state);
+  const GenerationPlan plan = planOf(BendMode::Radius, state);
   EXPECT_EQ(bitsOf(plan.Centroid.x), bitsOf(static_cast<double>(1e16L / 3)));
   EXPECT_EQ(plan.Centroid.y, 3);
   EXPECT_EQ(plan.Centroid.z, 1);
@@ -247,7 +254,7 @@ TEST(RingGeometry, bendCentreLiesRadiusTimesTheHorizontalNormalFromTheCentroid) 
   state.RLValue = 5;
   state.SectorCount = 2;
   state.BendAngle = 45;
-  const GenerationPlan plan = planGeneration(BendMode::Radius, state);
+  const GenerationPlan plan = planOf(BendMode::Radius, state);
   EXPECT_EQ(plan.CentreOffset.z, 0);
   EXPECT_EQ(plan.BendCentre.z, plan.Centroid.z);
   EXPECT_NEAR(std::hypot(plan.BendCentre.x - plan.Centroid.x, plan.BendCentre.y - plan.Centroid.y),
@@ -255,9 +262,10 @@ TEST(RingGeometry, bendCentreLiesRadiusTimesTheHorizontalNormalFromTheCentroid) 
   EXPECT_EQ(plan.SectorStep, 22.5);
 }
 
-TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
-  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-  constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+TEST(RingGeometry, arithmeticFaultsRaiseWhereAnOperationRaises) {
   struct Case {
     const char* name;
     BendMode mode;
@@ -268,10 +276,6 @@ TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
     const char* text;
   };
   const Case cases[] = {
-      {"NaN normal in LENGTH", BendMode::Length, {NaN, 0, 0}, 10, 4, 3,
-       "Invalid floating point operation"},
-      {"infinite normal in INCREMENT", BendMode::Increment, {Infinity, 0, 0}, 1, 1, 3,
-       "Floating point overflow"},
       {"a distance beyond double", BendMode::Increment, {1, 0, 0}, 1e308, 10, 3,
        "Floating point overflow"},
       {"a bend centre beyond double", BendMode::Radius, {2, 0, 0}, 1e308, 1, 3,
@@ -279,6 +283,9 @@ TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
       {"no sectors in LENGTH", BendMode::Length, {1, 0, 0}, 10, 0, 3,
        "Floating point division by zero"},
       {"no vertices in RADIUS", BendMode::Radius, {1, 0, 0}, 2, 1, -1,
+       "Invalid floating point operation"},
+      // The bend axis's zero x times the infinite normal, in the centre offset.
+      {"an infinite normal in RADIUS", BendMode::Radius, {Infinity, 0, 0}, 2, 1, 3,
        "Invalid floating point operation"},
   };
   for (const Case& c : cases) {
@@ -291,10 +298,40 @@ TEST(RingGeometry, arithmeticFaultsRaiseInsteadOfStoringInfinitiesOrNaNs) {
     state.BendAngle = 90;
     expectThrowsWithText<FloatingPointError>(
         [&] {
-          const GenerationPlan plan = planGeneration(c.mode, state);
+          const GenerationPlan plan = planOf(c.mode, state);
           farRing(plan, state, c.sectorCount);
         },
         c.text);
+  }
+}
+
+// Nothing in these rings raises: a quiet NaN and an infinity go through the arithmetic as
+// they are.
+TEST(RingGeometry, aHostsInfinityOrNaNPassesThroughTheFarRing) {
+  struct Case {
+    const char* name;
+    BendMode mode;
+    double normalX;
+    double farX;
+  };
+  const Case cases[] = {
+      {"NaN normal in LENGTH", BendMode::Length, NaN, NaN},
+      {"infinite normal in INCREMENT", BendMode::Increment, -Infinity, Infinity},
+      {"NaN normal in RADIUS", BendMode::Radius, NaN, NaN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ToolState state;
+    fillSquare(state, 2, 1, 90);
+    state.NormalX = c.normalX;
+    const GenerationPlan plan = planOf(c.mode, state);
+    for (const Point3& point : farRing(plan, state, 1)) {
+      if (std::isnan(c.farX)) {
+        EXPECT_TRUE(std::isnan(point.x)) << point.x;
+      } else {
+        EXPECT_EQ(point.x, c.farX);
+      }
+    }
   }
 }
 
