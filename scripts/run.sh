@@ -19,4 +19,4 @@ done
 
 echo "In the editor window, click a wall of the room to select it; then switch to Kestrow."
 echo "In Kestrow pick a mode (RADIUS, LENGTH, INCREMENT), set the numbers and press CREATE."
-"$build/app/kestrow"
+"$build/app/qt/kestrow"

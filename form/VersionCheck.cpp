@@ -1,0 +1,52 @@
+#include "form/VersionCheck.h"
+
+#include "host/VariantConversion.h"
+
+#include <cmath>
+#include <compare>
+#include <optional>
+
+namespace forms {
+namespace {
+
+constexpr long double TenThousandths = 10000.0L;
+
+// The product keeps every bit the extended format has: the double nearest 0.85 lands just
+// below 8500 and is refused, as the host's own comparison would.
+bool isScaledSupported(long double version) {
+  return version * TenThousandths >= static_cast<long double>(MinHostVersion);
+}
+
+// Other kinds go through the host link's comparison, which raises its own error for values that
+// are no number (empty, an object, text that does not read as one).
+bool isComparedSupported(const platform::Variant& version) {
+  const long double minimum = static_cast<long double>(MinHostVersion) / TenThousandths;
+  return host::compareNumber(version, minimum) != std::partial_ordering::less;
+}
+
+bool isTextSupported(const platform::Variant& version) {
+  const std::optional<long double> number = host::readNumericText(version.as<std::string>());
+  if (!number) return isComparedSupported(version);
+  return std::nearbyint(*number * TenThousandths) >= static_cast<long double>(MinHostVersion);
+}
+
+}  // namespace
+
+bool isSupportedHostVersion(const platform::Variant& version) {
+  using platform::VariantType;
+  switch (version.type()) {
+    case VariantType::Null: return false;
+    case VariantType::Integer: return isScaledSupported(version.as<std::int32_t>());
+    case VariantType::Double: return isScaledSupported(version.as<double>());
+    case VariantType::Currency:
+      return version.as<platform::Currency>().tenThousandths >= MinHostVersion;
+    case VariantType::String: return isTextSupported(version);
+    case VariantType::Empty:
+    case VariantType::Boolean:
+    case VariantType::Object:
+      return isComparedSupported(version);
+  }
+  return false;
+}
+
+}  // namespace forms

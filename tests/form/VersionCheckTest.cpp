@@ -1,0 +1,78 @@
+#include "form/VersionCheck.h"
+
+#include "host/HostError.h"
+#include "tests/support/ScriptedObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace formtest {
+namespace {
+
+using platform::Currency;
+using platform::NullValue;
+using platform::Variant;
+
+TEST(VersionCheck, theDoubleNearestTheMinimumLiesBelowItInExtendedPrecision) {
+  EXPECT_LT(static_cast<long double>(0.85) * 10000.0L, 8500.0L);
+  EXPECT_EQ(0.85 * 10000.0, 8500.0);  // the product rounded to a double would pass
+}
+
+TEST(VersionCheck, comparesOnTheFourDecimalScale) {
+  const struct {
+    const char* name;
+    Variant version;
+    bool isSupported;
+  } rows[] = {
+      {"integer 1", 1, true},
+      {"integer 0", 0, false},
+      {"integer 8500", 8500, true},
+      {"double 8.5", 8.5, true},
+      {"double nearest 0.85", 0.85, false},
+      {"next double above 0.85", std::nextafter(0.85, 1.0), true},
+      {"double 0.84", 0.84, false},
+      {"double 0.8499", 0.8499, false},
+      {"currency 8500", Currency{8500}, true},
+      {"currency 8499", Currency{8499}, false},
+      {"text 0.85", "0.85", true},
+      {"text with blanks", " 0.85 ", true},
+      {"text 0.8499", "0.8499", false},
+      {"text rounding up to 8500", "0.84995", true},
+      {"text rounding down to 8499", "0.849949", false},
+      {"text 8.5", "8.5", true},
+      {"null", NullValue{}, false},
+      {"true", true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(forms::isSupportedHostVersion(row.version), row.isSupported);
+  }
+}
+
+TEST(VersionCheck, raisesTheHostLinksErrorForValuesThatAreNoNumber) {
+  const struct {
+    const char* name;
+    Variant version;
+    const char* text;
+  } rows[] = {
+      {"empty", Variant(), "Invalid variant operation"},
+      {"object", platform::ObjectRef(std::make_shared<testsupport::ScriptedObject>()),
+       "Invalid variant operation"},
+      {"words", "eight", "Could not convert variant of type (String) into type (Double)"},
+      {"blank", "", "Could not convert variant of type (String) into type (Double)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    try {
+      forms::isSupportedHostVersion(row.version);
+      ADD_FAILURE() << "no error";
+    } catch (const host::HostError& error) {
+      EXPECT_STREQ(error.what(), row.text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace formtest
