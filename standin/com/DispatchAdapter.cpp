@@ -110,13 +110,13 @@ class DispatchAdapter final : public IDispatch {
     if (count == 0) return S_OK;
     if (names == nullptr || ids == nullptr) return E_INVALIDARG;
     std::fill(ids, ids + count, DISPID_UNKNOWN);
-    // No operation has named parameters, so only a lone name can be known.
-    if (names[0] == nullptr || count > 1) return DISP_E_UNKNOWNNAME;
+    if (names[0] == nullptr) return DISP_E_UNKNOWNNAME;
     try {
       const std::optional<std::string> name = utf8Of(names[0]);
       if (!name || !object_->hasName(*name)) return DISP_E_UNKNOWNNAME;
       ids[0] = memberIdOf(*name);
-      return S_OK;
+      // No operation has named parameters.
+      return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }

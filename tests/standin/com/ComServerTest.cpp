@@ -54,12 +54,8 @@ TEST_F(ComServer, isCreatedByProgIdAndServesTheSampleRoom) {
   EXPECT_EQ(V_R8(&version.value->get()), 8.5);
   EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L));
 
-  VARIANT sector;
-  VARIANT surface;
-  ::VariantInit(&sector);
-  ::VariantInit(&surface);
-  sector = integerValue(0);
-  surface = integerValue(0);
+  VARIANT sector = integerValue(0);
+  VARIANT surface = integerValue(0);
   ASSERT_EQ(invokeByName(application.get(), L"getcursf", Method,
                          {variantRef(sector), variantRef(surface)})
                 .result,

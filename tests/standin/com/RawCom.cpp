@@ -18,53 +18,44 @@ void ComRef::reset() {
   if (object_ != nullptr) std::exchange(object_, nullptr)->Release();
 }
 
-VARIANT integerValue(LONG value) {
+namespace {
+
+template <class Store>
+VARIANT variantOf(VARTYPE type, Store store) {
   VARIANT variant;
-  V_VT(&variant) = VT_I4;
-  V_I4(&variant) = value;
+  V_VT(&variant) = type;
+  store(variant);
   return variant;
+}
+
+}  // namespace
+
+VARIANT integerValue(LONG value) {
+  return variantOf(VT_I4, [&](VARIANT& v) { V_I4(&v) = value; });
 }
 
 VARIANT realValue(double value) {
-  VARIANT variant;
-  V_VT(&variant) = VT_R8;
-  V_R8(&variant) = value;
-  return variant;
+  return variantOf(VT_R8, [&](VARIANT& v) { V_R8(&v) = value; });
 }
 
 VARIANT textValue(const wchar_t* text) {
-  VARIANT variant;
-  V_VT(&variant) = VT_BSTR;
-  V_BSTR(&variant) = ::SysAllocString(text);
-  return variant;
+  return variantOf(VT_BSTR, [&](VARIANT& v) { V_BSTR(&v) = ::SysAllocString(text); });
 }
 
 VARIANT shortValue(SHORT value) {
-  VARIANT variant;
-  V_VT(&variant) = VT_I2;
-  V_I2(&variant) = value;
-  return variant;
+  return variantOf(VT_I2, [&](VARIANT& v) { V_I2(&v) = value; });
 }
 
 VARIANT integerRef(LONG& target) {
-  VARIANT variant;
-  V_VT(&variant) = VT_I4 | VT_BYREF;
-  V_I4REF(&variant) = &target;
-  return variant;
+  return variantOf(VT_I4 | VT_BYREF, [&](VARIANT& v) { V_I4REF(&v) = &target; });
 }
 
 VARIANT realRef(double& target) {
-  VARIANT variant;
-  V_VT(&variant) = VT_R8 | VT_BYREF;
-  V_R8REF(&variant) = &target;
-  return variant;
+  return variantOf(VT_R8 | VT_BYREF, [&](VARIANT& v) { V_R8REF(&v) = &target; });
 }
 
 VARIANT variantRef(VARIANT& target) {
-  VARIANT variant;
-  V_VT(&variant) = VT_VARIANT | VT_BYREF;
-  V_VARIANTREF(&variant) = &target;
-  return variant;
+  return variantOf(VT_VARIANT | VT_BYREF, [&](VARIANT& v) { V_VARIANTREF(&v) = &target; });
 }
 
 std::pair<HRESULT, DISPID> memberIdOf(IDispatch* object, const wchar_t* name) {
