@@ -94,7 +94,7 @@ TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
   ComRef application = createApplication();
   ASSERT_NE(application.get(), nullptr);
   for (const wchar_t* name : {L"Versio", L"NVertices", L"", L"Version "}) {
-    SCOPED_TRACE(testing::Message() << std::wstring(name).size() << " letters");
+    SCOPED_TRACE(testing::Message() << "\"" << name << "\"");
     const auto [result, member] = memberIdOf(application.get(), name);
     EXPECT_EQ(result, DISP_E_UNKNOWNNAME);
     EXPECT_EQ(member, DISPID_UNKNOWN);
