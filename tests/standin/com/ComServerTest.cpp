@@ -101,6 +101,8 @@ TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
   }
   EXPECT_EQ(invokeMember(application.get(), 999, Get).result, DISP_E_MEMBERNOTFOUND);
 
+  ComRef level = objectOf(invokeByName(application.get(), L"Level", Get));
+  ASSERT_NE(level.get(), nullptr);
   LONG sector = 40;
   LONG surface = 0;
   double notAnInteger = 1;
@@ -120,6 +122,8 @@ TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
        DISP_E_TYPEMISMATCH, 0, L""},
       {"i passed as a 16-bit integer", L"SendKey", Method, {shortValue(0), integerValue(65)},
        DISP_E_TYPEMISMATCH, 1, L""},
+      {"i passed as the server's own object", L"SendKey", Method,
+       {integerValue(0), objectValue(level.get())}, DISP_E_TYPEMISMATCH, 0, L""},
       {"too few", L"GetCurSF", Method, {integerRef(sector)}, DISP_E_BADPARAMCOUNT, ~0u, L""},
       {"too many", L"Version", Get, {integerValue(1)}, DISP_E_BADPARAMCOUNT, ~0u, L""},
       {"put of a get", L"Version", Put, {realValue(1)}, DISP_E_MEMBERNOTFOUND, ~0u, L""},
@@ -146,6 +150,7 @@ TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
             DISP_E_NONAMEDARGS);
 
   EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L)) << "it still serves";
+  level.reset();
   releaseLast(application);
   const standin::Level after = standin::loadLevel(file("after.json"));
   EXPECT_EQ(LevelSnapshot(after), LevelSnapshot(standin::makeSampleLevel()));

@@ -46,6 +46,11 @@ VARIANT shortValue(SHORT value) {
   return variantOf(VT_I2, [&](VARIANT& v) { V_I2(&v) = value; });
 }
 
+VARIANT objectValue(IDispatch* object) {
+  object->AddRef();
+  return variantOf(VT_DISPATCH, [&](VARIANT& v) { V_DISPATCH(&v) = object; });
+}
+
 VARIANT integerRef(LONG& target) {
   return variantOf(VT_I4 | VT_BYREF, [&](VARIANT& v) { V_I4REF(&v) = &target; });
 }

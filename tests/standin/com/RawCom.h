@@ -46,6 +46,8 @@ VARIANT integerValue(LONG value);
 VARIANT realValue(double value);
 VARIANT textValue(const wchar_t* text);
 VARIANT shortValue(SHORT value);
+// Holds a reference of its own to `object`.
+VARIANT objectValue(IDispatch* object);
 VARIANT integerRef(LONG& target);
 VARIANT realRef(double& target);
 VARIANT variantRef(VARIANT& target);
