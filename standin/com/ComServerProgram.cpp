@@ -66,7 +66,7 @@ int runComServer(std::span<const std::string_view> arguments) {
   const std::string usage = usageText(ProgramSwitches);
   return runReportingFailures(usage, [&] {
     const ServerCommand command = parseServerCommand(arguments);
-    // Options to be registered are read first, so that COM never starts a server that fails.
+    // Options to be registered are read first: a bad one is refused now, not when COM starts it.
     const ProgramOptions options = parseProgramOptions(command.levelOptions);
     if (options.isHelpWanted) {
       std::cout << usage;
