@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -34,6 +35,18 @@ class AutomationError : public std::exception {
   std::uint32_t code_;
   std::string description_;
   std::string what_;
+};
+
+// status::TypeMismatch for one argument, counted from 0 in call order.
+class ArgumentTypeError : public AutomationError {
+ public:
+  explicit ArgumentTypeError(std::size_t argumentIndex)
+      : AutomationError(status::TypeMismatch, {}), argumentIndex_(argumentIndex) {}
+
+  std::size_t argumentIndex() const { return argumentIndex_; }
+
+ private:
+  std::size_t argumentIndex_;
 };
 
 }  // namespace platform

@@ -11,4 +11,6 @@ std::string_view callKindName(CallKind kind) {
   return "get";
 }
 
+bool Dispatch::hasName(std::string_view) const { return true; }
+
 }  // namespace platform

@@ -6,6 +6,8 @@ set -euo pipefail
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kestrow-wine.XXXXXX")"
 export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Tests that must restart the wineserver check that it is this prefix's.
+export KESTROW_PRIVATE_WINEPREFIX="$WINEPREFIX"
 mkdir -p "$HOME"
 
 xvfb_pid=""

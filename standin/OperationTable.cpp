@@ -1,18 +1,13 @@
 #include "standin/OperationTable.h"
 
 #include "platform/AutomationError.h"
+#include "standin/AsciiCase.h"
 #include "standin/LevelError.h"
 
 #include <algorithm>
 
 namespace standin {
 namespace {
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, lowerAscii, lowerAscii);
-}
 
 bool answers(Access access, platform::CallKind kind) {
   switch (access) {
@@ -29,7 +24,7 @@ void checkArguments(const Operation& operation, std::span<const platform::Argume
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!fits(operation.parameters[i], args[i])) {
-      throw platform::AutomationError(platform::status::TypeMismatch, {});
+      throw platform::ArgumentTypeError(i);
     }
   }
 }
@@ -49,6 +44,12 @@ platform::Variant OperationTable::invoke(std::string_view name, platform::CallKi
   } catch (const LevelError& error) {
     throw platform::AutomationError(platform::status::Exception, error.what());
   }
+}
+
+bool OperationTable::hasName(std::string_view name) const {
+  return std::ranges::any_of(operations_, [name](const Operation& operation) {
+    return equalsIgnoringAsciiCase(operation.name, name);
+  });
 }
 
 const Operation& OperationTable::resolve(std::string_view name, platform::CallKind kind) const {

@@ -22,13 +22,15 @@ struct Operation {
 
 // An automation object made of named operations, resolved at every call ignoring ASCII case.
 // Unknown name: status::UnknownName; no operation of that name for the call's kind:
-// status::MemberNotFound; then status::BadParamCount, status::TypeMismatch, status::Exception.
+// status::MemberNotFound; then status::BadParamCount, status::TypeMismatch (an
+// ArgumentTypeError naming the first argument that does not fit), status::Exception.
 class OperationTable : public platform::Dispatch {
  public:
   explicit OperationTable(std::vector<Operation> operations);
 
   platform::Variant invoke(std::string_view name, platform::CallKind kind,
                            std::span<platform::Argument> args) override;
+  bool hasName(std::string_view name) const override;
 
  private:
   const Operation& resolve(std::string_view name, platform::CallKind kind) const;

@@ -12,7 +12,7 @@ namespace standin {
 namespace {
 
 constexpr std::string_view UsageText =
-    "usage: jed-standin [--headless] [--level FILE] [--save-on-exit FILE]\n"
+    "usage: jed-standin {} [--level FILE] [--save-on-exit FILE]\n"
     "                   [--version-type double|currency|string|null|empty] [--version VALUE]\n"
     "Serves a level as the automation object JED.App; without --level, a sample room.\n";
 constexpr std::string_view UnknownOptionText = "unknown option \"{}\"";
@@ -136,6 +136,8 @@ ProgramOptions parseProgramOptions(std::span<const std::string_view> arguments) 
   return options;
 }
 
-std::string_view usageText() { return UsageText; }
+std::string usageText(std::string_view programSwitches) {
+  return fillPattern(UsageText, {programSwitches});
+}
 
 }  // namespace standin

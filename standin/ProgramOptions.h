@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace standin {
@@ -30,6 +31,8 @@ struct ProgramOptions {
 // `arguments` leaves out the program's name. Throws OptionError.
 ProgramOptions parseProgramOptions(std::span<const std::string_view> arguments);
 
-std::string_view usageText();
+// The usage of a jed-standin program whose own switches, before the level's options, are
+// `programSwitches` (as "[--headless]").
+std::string usageText(std::string_view programSwitches);
 
 }  // namespace standin

@@ -34,6 +34,19 @@ TEST(OperationTable, matchesNamesWithoutRegardToAsciiCase) {
   EXPECT_EQ(level.mapMode(), 4);
 }
 
+TEST(OperationTable, knowsItsNamesInAnyCaseWithoutRunningThem) {
+  standin::Level level = standin::makeSampleLevel();
+  const platform::ObjectRef app = standin::makeApplicationObject(level);
+  const LevelSnapshot before(level);
+  for (std::string_view name : {"Version", "mapmode", "SENDKEY", "UpdateMap"}) {
+    EXPECT_TRUE(app->hasName(name)) << name;
+  }
+  for (std::string_view name : {"Versio", "", "NVertices", "Version "}) {
+    EXPECT_FALSE(app->hasName(name)) << name;
+  }
+  EXPECT_EQ(LevelSnapshot(level), before);
+}
+
 TEST(OperationTable, failsAnUnknownNameWithUnknownNameAndNoDescription) {
   standin::Level level = standin::makeSampleLevel();
   const platform::ObjectRef app = standin::makeApplicationObject(level);
@@ -96,28 +109,36 @@ TEST(OperationTable, failsAnArgumentOfTheWrongTypeWithTypeMismatch) {
     std::string name;
     std::string_view operation;
     std::vector<platform::Argument> args;
+    std::size_t wrongArgument;
   };
   standin::Level level = standin::makeSampleLevel();
   const platform::ObjectRef surface = standin::makeSurfaceObject(level, 0, 3);
   const platform::ObjectRef app = standin::makeApplicationObject(level);
   const std::vector<Case> cases = {
-      {"&i passed by value", "SetCurSF", {byValue(0), byRef(2)}},
-      {"&i passed as a double", "SetCurSF", {byRef(0), byRef(2.0)}},
-      {"&i passed as text", "SetCurSF", {byRef(0), byRef("2")}},
-      {"&d passed as an integer", "GetNormal", {byRef(0.0), byRef(0), byRef(0.0)}},
-      {"&d passed by value", "GetNormal", {byRef(0.0), byRef(0.0), byValue(0.0)}},
-      {"i passed as a fraction", "InsertVertex", {byValue(0.5), byValue(0)}},
-      {"i passed as text", "InsertVertex", {byValue("0"), byValue(0)}},
-      {"i passed as a boolean", "InsertVertex", {byValue(false), byValue(0)}},
-      {"i passed as null", "InsertVertex", {byValue(platform::NullValue{}), byValue(0)}},
-      {"i beyond 32 bits", "InsertVertex", {byValue(0), byValue(4294967296.0)}},
-      {"i passed as NaN", "InsertVertex", {byValue(0), byValue(std::nan(""))}},
+      {"&i passed by value", "SetCurSF", {byValue(0), byRef(2)}, 0},
+      {"&i passed as a double", "SetCurSF", {byRef(0), byRef(2.0)}, 1},
+      {"&i passed as text", "SetCurSF", {byRef(0), byRef("2")}, 1},
+      {"&d passed as an integer", "GetNormal", {byRef(0.0), byRef(0), byRef(0.0)}, 1},
+      {"&d passed by value", "GetNormal", {byRef(0.0), byRef(0.0), byValue(0.0)}, 2},
+      {"i passed as a fraction", "InsertVertex", {byValue(0.5), byValue(0)}, 0},
+      {"i passed as text", "InsertVertex", {byValue("0"), byValue(0)}, 0},
+      {"i passed as a boolean", "InsertVertex", {byValue(false), byValue(0)}, 0},
+      {"i passed as null", "InsertVertex", {byValue(platform::NullValue{}), byValue(0)}, 0},
+      {"i beyond 32 bits", "InsertVertex", {byValue(0), byValue(4294967296.0)}, 1},
+      {"i passed as NaN", "InsertVertex", {byValue(0), byValue(std::nan(""))}, 1},
+      {"both wrong: the first is named", "InsertVertex", {byValue("0"), byValue(0.5)}, 0},
   };
   const LevelSnapshot before(level);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const platform::ObjectRef& object = c.operation == "SetCurSF" ? app : surface;
     expectFailure(object, c.operation, CallKind::Method, c.args, status::TypeMismatch, "");
+    std::vector<platform::Argument> sent = c.args;
+    try {
+      object->invoke(c.operation, CallKind::Method, sent);
+    } catch (const platform::ArgumentTypeError& error) {
+      EXPECT_EQ(error.argumentIndex(), c.wrongArgument);
+    }
   }
   EXPECT_EQ(LevelSnapshot(level), before);
 }

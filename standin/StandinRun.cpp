@@ -1,0 +1,52 @@
+#include "standin/StandinRun.h"
+
+#include "standin/LevelFile.h"
+#include "standin/ProgramOptions.h"
+#include "standin/SampleLevel.h"
+
+#include <iostream>
+#include <system_error>
+
+namespace standin {
+namespace {
+
+constexpr int Failure = 1;
+
+// A Level cannot move, so it is made in place from the value that loading returns.
+std::unique_ptr<Level> initialLevel(const ProgramOptions& options) {
+  if (options.levelFile) return std::unique_ptr<Level>(new Level(loadLevel(*options.levelFile)));
+  return std::unique_ptr<Level>(new Level(makeSampleLevel()));
+}
+
+}  // namespace
+
+std::unique_ptr<Level> levelToServe(const ProgramOptions& options) {
+  std::unique_ptr<Level> level = initialLevel(options);
+  level->setVersion(options.version);
+  return level;
+}
+
+void saveOnExit(const Level& level, const ProgramOptions& options) {
+  if (options.saveOnExitFile) saveLevel(level, *options.saveOnExitFile);
+}
+
+int reportFailure(std::string_view why) {
+  std::cerr << ProgramName << ": " << why << '\n';
+  return Failure;
+}
+
+int runReportingFailures(std::string_view usage, const std::function<int()>& program) {
+  try {
+    return program();
+  } catch (const OptionError& error) {
+    reportFailure(error.what());
+    std::cerr << usage;
+    return Failure;
+  } catch (const LevelFileError& error) {
+    return reportFailure(error.what());
+  } catch (const std::system_error& error) {
+    return reportFailure(error.what());
+  }
+}
+
+}  // namespace standin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <unknwn.h>
+
+namespace standin {
+
+class Level;
+class ServerLifetime;
+
+// Makes the application object JED.App over the one level. It lives as long as the program
+// serves, so its own references are not counted; a client's locks are holds on `lifetime`.
+class ClassFactory final : public IClassFactory {
+ public:
+  ClassFactory(Level& level, ServerLifetime& lifetime) : level_(level), lifetime_(lifetime) {}
+  ClassFactory(const ClassFactory&) = delete;
+  ClassFactory& operator=(const ClassFactory&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL isLocking) override;
+
+ private:
+  Level& level_;
+  ServerLifetime& lifetime_;
+  int locks_ = 0;
+};
+
+}  // namespace standin

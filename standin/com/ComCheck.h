@@ -1,0 +1,10 @@
+#pragma once
+
+#include <windows.h>
+
+namespace standin {
+
+// Throws std::system_error with the system's text for a failed `result` of the call `what`.
+void checkResult(HRESULT result, const char* what);
+
+}  // namespace standin

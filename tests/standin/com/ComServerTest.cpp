@@ -1,0 +1,250 @@
+#include "tests/standin/LevelSnapshot.h"
+#include "tests/standin/com/ComServerSession.h"
+#include "standin/LevelFile.h"
+#include "standin/SampleLevel.h"
+#include "standin/com/ServerClass.h"
+
+#include <objbase.h>
+
+#include <optional>
+
+namespace {
+
+using namespace standintest;
+
+constexpr WORD Get = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+constexpr WORD Method = DISPATCH_METHOD;
+constexpr WORD Put = DISPATCH_PROPERTYPUT;
+constexpr wchar_t ClassesKey[] = L"Software\\Classes\\";
+
+using ComServer = ComServerSession;
+
+// The selection, read through GetCurSF by reference.
+std::pair<LONG, LONG> selectionOf(IDispatch* application) {
+  LONG sector = -1;
+  LONG surface = -1;
+  const InvokeOutcome outcome =
+      invokeByName(application, L"GetCurSF", Method, {integerRef(sector), integerRef(surface)});
+  EXPECT_EQ(outcome.result, S_OK);
+  return {sector, surface};
+}
+
+std::optional<std::wstring> registryText(const std::wstring& key) {
+  wchar_t text[1024] = {};
+  DWORD size = sizeof text;
+  if (::RegGetValueW(HKEY_LOCAL_MACHINE, (ClassesKey + key).c_str(), nullptr, RRF_RT_REG_SZ,
+                     nullptr, text, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::wstring classKey() {
+  wchar_t text[39];
+  ::StringFromGUID2(standin::StandinClassId, text, 39);
+  return std::wstring(L"CLSID\\") + text;
+}
+
+TEST_F(ComServer, isCreatedByProgIdAndServesTheSampleRoom) {
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  const InvokeOutcome version = invokeByName(application.get(), L"Version", Get);
+  ASSERT_EQ(version.result, S_OK);
+  ASSERT_EQ(V_VT(&version.value->get()), VT_R8);
+  EXPECT_EQ(V_R8(&version.value->get()), 8.5);
+  EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L));
+
+  VARIANT sector = integerValue(0);
+  VARIANT surface = integerValue(0);
+  ASSERT_EQ(invokeByName(application.get(), L"getcursf", Method,
+                         {variantRef(sector), variantRef(surface)})
+                .result,
+            S_OK);
+  EXPECT_EQ(V_VT(&surface), VT_I4);
+  EXPECT_EQ(V_I4(&surface), 3);
+
+  const ComRef level = objectOf(invokeByName(application.get(), L"LEVEL", Get));
+  ASSERT_NE(level.get(), nullptr);
+  LONG sectorNumber = 0;
+  LONG surfaceNumber = 3;
+  const ComRef wall = objectOf(invokeByName(level.get(), L"GetSurface", Method,
+                                            {integerRef(sectorNumber), integerRef(surfaceNumber)}));
+  ASSERT_NE(wall.get(), nullptr);
+  const InvokeOutcome count = invokeByName(wall.get(), L"NVertices", Get);
+  EXPECT_EQ(V_VT(&count.value->get()), VT_I4);
+  EXPECT_EQ(V_I4(&count.value->get()), 4);
+  double normal[3] = {9, 9, 9};
+  ASSERT_EQ(invokeByName(wall.get(), L"GetNormal", Method,
+                         {realRef(normal[0]), realRef(normal[1]), realRef(normal[2])})
+                .result,
+            S_OK);
+  EXPECT_EQ(normal[0], -1.0);
+  EXPECT_EQ(normal[1], 0.0);
+  EXPECT_EQ(normal[2], 0.0);
+  const InvokeOutcome added = invokeByName(level.get(), L"AddSector", Get);
+  EXPECT_EQ(V_I4(&added.value->get()), 1);
+
+  ASSERT_EQ(invokeByName(application.get(), L"MapMode", Put, {integerValue(1)}).result, S_OK);
+  const InvokeOutcome mapMode = invokeByName(application.get(), L"MapMode", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(V_I4(&mapMode.value->get()), 1);
+}
+
+TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
+  registerServer(L"--save-on-exit " + quotedPath(file("after.json")));
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  for (const wchar_t* name : {L"Versio", L"NVertices", L"", L"Version "}) {
+    SCOPED_TRACE(testing::Message() << "\"" << name << "\"");
+    const auto [result, member] = memberIdOf(application.get(), name);
+    EXPECT_EQ(result, DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(member, DISPID_UNKNOWN);
+  }
+  EXPECT_EQ(invokeMember(application.get(), 999, Get).result, DISP_E_MEMBERNOTFOUND);
+
+  ComRef level = objectOf(invokeByName(application.get(), L"Level", Get));
+  ASSERT_NE(level.get(), nullptr);
+  LONG sector = 40;
+  LONG surface = 0;
+  double notAnInteger = 1;
+  struct Case {
+    const char* name;
+    const wchar_t* member;
+    WORD flags;
+    std::vector<VARIANT> arguments;
+    HRESULT result;
+    UINT argumentError;
+    std::wstring description;
+  };
+  const std::vector<Case> cases = {
+      {"&i passed as &d", L"SetCurSF", Method, {realRef(notAnInteger), integerRef(surface)},
+       DISP_E_TYPEMISMATCH, 1, L""},
+      {"i passed as text", L"SendKey", Method, {integerValue(0), textValue(L"A")},
+       DISP_E_TYPEMISMATCH, 0, L""},
+      {"i passed as a 16-bit integer", L"SendKey", Method, {shortValue(0), integerValue(65)},
+       DISP_E_TYPEMISMATCH, 1, L""},
+      {"i passed as the server's own object", L"SendKey", Method,
+       {integerValue(0), objectValue(level.get())}, DISP_E_TYPEMISMATCH, 0, L""},
+      {"too few", L"GetCurSF", Method, {integerRef(sector)}, DISP_E_BADPARAMCOUNT, ~0u, L""},
+      {"too many", L"Version", Get, {integerValue(1)}, DISP_E_BADPARAMCOUNT, ~0u, L""},
+      {"put of a get", L"Version", Put, {realValue(1)}, DISP_E_MEMBERNOTFOUND, ~0u, L""},
+      {"no such sector", L"SetCurSF", Method, {integerRef(sector), integerRef(surface)},
+       DISP_E_EXCEPTION, ~0u, L"Sector 40 does not exist."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InvokeOutcome outcome = invokeByName(application.get(), c.member, c.flags, c.arguments);
+    EXPECT_EQ(outcome.result, c.result);
+    if (c.result == DISP_E_TYPEMISMATCH) {
+      EXPECT_EQ(outcome.argumentError, c.argumentError);
+    }
+    EXPECT_EQ(outcome.description, c.description);
+    EXPECT_EQ(outcome.exceptionCode, c.result == DISP_E_EXCEPTION ? DISP_E_EXCEPTION : 0);
+  }
+  EXPECT_EQ(sector, 40) << "a failed call stores nothing by reference";
+  EXPECT_EQ(notAnInteger, 1.0);
+  const auto [result, sendKey] = memberIdOf(application.get(), L"SendKey");
+  ASSERT_EQ(result, S_OK);
+  EXPECT_EQ(invokeMember(application.get(), sendKey, Method, {integerValue(0), integerValue(65)},
+                         {1})
+                .result,
+            DISP_E_NONAMEDARGS);
+
+  EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L)) << "it still serves";
+  level.reset();
+  releaseLast(application);
+  const standin::Level after = standin::loadLevel(file("after.json"));
+  EXPECT_EQ(LevelSnapshot(after), LevelSnapshot(standin::makeSampleLevel()));
+}
+
+TEST_F(ComServer, answersVersionWithTheTypeItIsRegisteredWith) {
+  struct Case {
+    const wchar_t* options;
+    VARTYPE type;
+  };
+  const std::vector<Case> cases = {
+      {L"--version 0.84", VT_R8},
+      {L"--version-type currency --version 0.85", VT_CY},
+      {L"--version-type string --version 0.85", VT_BSTR},
+      {L"--version-type null", VT_NULL},
+      {L"--version-type empty", VT_EMPTY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.options);
+    registerServer(c.options);
+    ComRef application = createApplication();
+    ASSERT_NE(application.get(), nullptr);
+    const InvokeOutcome version = invokeByName(application.get(), L"Version", Get);
+    const VARIANT& value = version.value->get();
+    EXPECT_EQ(V_VT(&value), c.type);
+    if (c.type == VT_R8) {
+      EXPECT_EQ(V_R8(&value), 0.84);
+    }
+    if (c.type == VT_CY) {
+      EXPECT_EQ(V_CY(&value).int64, 8500);
+    }
+    if (c.type == VT_BSTR) {
+      EXPECT_EQ(std::wstring(V_BSTR(&value)), L"0.85");
+    }
+    releaseLast(application);
+  }
+}
+
+TEST_F(ComServer, servesItsLevelFileUntilTheLastObjectGoesAndThenSavesIt) {
+  standin::Level level = standin::makeSampleLevel();
+  level.select({0, 1});
+  standin::saveLevel(level, file("before.json"));
+  registerServer(L"--level " + quotedPath(file("before.json")) + L" --save-on-exit " +
+                 quotedPath(file("after.json")));
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 1L));
+  ComRef levelObject = objectOf(invokeByName(application.get(), L"Level", Get));
+  ASSERT_NE(levelObject.get(), nullptr);
+  const StandinServer server;
+  application.reset();
+  EXPECT_EQ(invokeByName(levelObject.get(), L"AddSector", Get).result, S_OK);
+  EXPECT_TRUE(server.isRunning()) << "the level object still holds it";
+  EXPECT_FALSE(std::filesystem::exists(file("after.json")));
+
+  releaseLast(levelObject);
+  const standin::Level after = standin::loadLevel(file("after.json"));
+  EXPECT_EQ(after.sectors().size(), 2u);
+  EXPECT_EQ(after.selection(), (standin::Selection{0, 1}));
+}
+
+TEST_F(ComServer, regserverWritesTheKeysAndUnregserverRemovesOnlyItsOwn) {
+  registerServer(L"--version-type string --version \"0 .85\"");
+  EXPECT_EQ(registryText(L"JED.App\\CLSID"), classKey().substr(6));
+  EXPECT_EQ(registryText(classKey() + L"\\ProgID"), L"JED.App");
+  const std::optional<std::wstring> server = registryText(classKey() + L"\\LocalServer32");
+  ASSERT_TRUE(server);
+  EXPECT_NE(server->find(L"jed-standin.exe\" \"--version-type\" \"string\" \"--version\" \"0 .85\""),
+            std::wstring::npos)
+      << std::string(server->begin(), server->end());
+  ComRef application = createApplication();
+  const InvokeOutcome version = invokeByName(application.get(), L"Version", Get);
+  ASSERT_EQ(V_VT(&version.value->get()), VT_BSTR);
+  EXPECT_EQ(std::wstring(V_BSTR(&version.value->get())), L"0 .85");
+  releaseLast(application);
+
+  EXPECT_EQ(runStandin(L"/regserver --version-type sideways"), 1u);
+  EXPECT_EQ(registryText(classKey() + L"\\LocalServer32"), server) << "a bad option registers nothing";
+
+  EXPECT_EQ(runStandin(L"/unregserver"), 0u);
+  EXPECT_EQ(registryText(L"JED.App\\CLSID"), std::nullopt);
+  EXPECT_EQ(registryText(classKey() + L"\\LocalServer32"), std::nullopt);
+
+  const std::wstring otherClass = L"{00000000-0000-0000-0000-000000000001}";
+  HKEY key = nullptr;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\JED.App\\CLSID", 0, nullptr,
+                              0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(otherClass.c_str()),
+                   static_cast<DWORD>((otherClass.size() + 1) * sizeof(wchar_t)));
+  ::RegCloseKey(key);
+  EXPECT_EQ(runStandin(L"/unregserver"), 0u);
+  EXPECT_EQ(registryText(L"JED.App\\CLSID"), otherClass) << "another program's JED.App stays";
+  ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\JED.App");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <oaidl.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standintest {
+
+// One reference to a COM object, released with the holder.
+class ComRef {
+ public:
+  ComRef() = default;
+  explicit ComRef(IDispatch* object) : object_(object) {}
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+  ComRef(ComRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  ComRef& operator=(ComRef&& other) noexcept;
+  ~ComRef() { reset(); }
+
+  IDispatch* get() const { return object_; }
+  void reset();
+
+ private:
+  IDispatch* object_ = nullptr;
+};
+
+// A VARIANT that clears itself.
+class OwnedVariant {
+ public:
+  OwnedVariant() { ::VariantInit(&value_); }
+  OwnedVariant(const OwnedVariant&) = delete;
+  OwnedVariant& operator=(const OwnedVariant&) = delete;
+  ~OwnedVariant() { ::VariantClear(&value_); }
+
+  VARIANT& get() { return value_; }
+  const VARIANT& get() const { return value_; }
+
+ private:
+  VARIANT value_;
+};
+
+VARIANT integerValue(LONG value);
+VARIANT realValue(double value);
+VARIANT textValue(const wchar_t* text);
+VARIANT shortValue(SHORT value);
+// Holds a reference of its own to `object`.
+VARIANT objectValue(IDispatch* object);
+VARIANT integerRef(LONG& target);
+VARIANT realRef(double& target);
+VARIANT variantRef(VARIANT& target);
+
+// What one Invoke answered.
+struct InvokeOutcome {
+  HRESULT result = E_FAIL;
+  std::shared_ptr<OwnedVariant> value = std::make_shared<OwnedVariant>();
+  std::wstring description;
+  SCODE exceptionCode = 0;
+  UINT argumentError = ~0u;
+};
+
+// GetIDsOfNames for one name: its result and the member id.
+std::pair<HRESULT, DISPID> memberIdOf(IDispatch* object, const wchar_t* name);
+
+// Invoke of `member` with `arguments` in call order (handed over: they are cleared after the
+// call), as DISPPARAMS holds them: last first; a put names its value DISPID_PROPERTYPUT.
+InvokeOutcome invokeMember(IDispatch* object, DISPID member, WORD flags,
+                           std::vector<VARIANT> arguments = {},
+                           std::vector<DISPID> namedArguments = {});
+
+// Resolves `name` and invokes it, as a late-bound client does at every call.
+InvokeOutcome invokeByName(IDispatch* object, const wchar_t* name, WORD flags,
+                           std::vector<VARIANT> arguments = {});
+
+// The object an outcome holds, with its reference taken over.
+ComRef objectOf(const InvokeOutcome& outcome);
+
+// The system's own text for a status code, empty when it has none.
+std::wstring systemTextOf(HRESULT code);
+
+}  // namespace standintest

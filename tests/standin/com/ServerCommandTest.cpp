@@ -1,0 +1,69 @@
+#include "standin/com/ServerCommand.h"
+
+#include "standin/ProgramOptions.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using standin::ServerAction;
+
+// The arguments the C runtime reads back from a command line.
+std::vector<std::wstring> argumentsOf(const std::wstring& commandLine) {
+  int count = 0;
+  wchar_t** arguments = ::CommandLineToArgvW(commandLine.c_str(), &count);
+  std::vector<std::wstring> result(arguments, arguments + count);
+  ::LocalFree(arguments);
+  return result;
+}
+
+TEST(ServerCommand, takesOutItsSwitchesInEitherFormAndAnyCase) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    ServerAction action;
+    std::vector<std::string_view> levelOptions;
+  };
+  const std::vector<Case> cases = {
+      {{}, ServerAction::Serve, {}},
+      {{"-Embedding"}, ServerAction::Serve, {}},
+      {{"--level", "a.json", "/embedding"}, ServerAction::Serve, {"--level", "a.json"}},
+      {{"/RegServer", "--version", "1"}, ServerAction::Register, {"--version", "1"}},
+      {{"-regserver", "/REGSERVER"}, ServerAction::Register, {}},
+      {{"/unregserver"}, ServerAction::Unregister, {}},
+      {{"regserver", "//regserver", "/regserver2"}, ServerAction::Serve,
+       {"regserver", "//regserver", "/regserver2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const standin::ServerCommand command = standin::parseServerCommand(c.arguments);
+    EXPECT_EQ(command.action, c.action);
+    EXPECT_EQ(command.levelOptions, c.levelOptions);
+  }
+}
+
+TEST(ServerCommand, refusesToRegisterAndUnregisterAtOnce) {
+  const std::vector<std::string_view> arguments = {"/regserver", "/unregserver"};
+  EXPECT_THROW(standin::parseServerCommand(arguments), standin::OptionError);
+}
+
+TEST(ServerCommand, quotesEachArgumentSoThatItReadsBackAsItWas) {
+  const std::vector<std::string_view> arguments = {
+      "plain", "", "two words", "C:\\folder\\", "say \"hi\"", "a\\\"b", "tail\\\\", "\\\\server\\share",
+  };
+  const std::wstring program = L"C:\\Program Files\\jed-standin.exe";
+  const std::vector<std::wstring> readBack =
+      argumentsOf(standin::serverCommandLine(program, arguments));
+  ASSERT_EQ(readBack.size(), arguments.size() + 1);
+  EXPECT_EQ(readBack[0], program);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    EXPECT_EQ(readBack[i + 1], std::wstring(arguments[i].begin(), arguments[i].end()));
+  }
+}
+
+}  // namespace

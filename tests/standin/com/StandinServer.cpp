@@ -1,0 +1,94 @@
+#include "tests/standin/com/StandinServer.h"
+
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+namespace standintest {
+namespace {
+
+constexpr std::wstring_view ServerFileName = L"jed-standin.exe";
+constexpr DWORD ProgramDeadlineMs = 60'000;
+constexpr UINT KilledExitCode = 9;
+
+std::wstring serverPath() {
+  std::string path = KESTROW_STANDIN_EXE;
+  return std::wstring(path.begin(), path.end());
+}
+
+std::optional<DWORD> standinProcessId() {
+  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  std::optional<DWORD> found;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found;
+       more = ::Process32NextW(snapshot, &entry)) {
+    if (::_wcsicmp(entry.szExeFile, ServerFileName.data()) == 0) found = entry.th32ProcessID;
+  }
+  ::CloseHandle(snapshot);
+  return found;
+}
+
+}  // namespace
+
+DWORD runStandin(const std::wstring& arguments) {
+  std::wstring commandLine = L"\"" + serverPath() + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    ADD_FAILURE() << "cannot start jed-standin.exe: " << ::GetLastError();
+    return ~0u;
+  }
+  ::CloseHandle(process.hThread);
+  EXPECT_EQ(::WaitForSingleObject(process.hProcess, ProgramDeadlineMs), WAIT_OBJECT_0);
+  DWORD code = ~0u;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hProcess);
+  return code;
+}
+
+StandinServer::StandinServer() {
+  const std::optional<DWORD> id = standinProcessId();
+  if (!id) {
+    ADD_FAILURE() << "no jed-standin.exe runs";
+    return;
+  }
+  process_ = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, *id);
+  EXPECT_NE(process_, nullptr);
+}
+
+StandinServer::~StandinServer() {
+  if (process_ != nullptr) ::CloseHandle(process_);
+}
+
+bool StandinServer::isRunning() const {
+  return process_ != nullptr && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+bool StandinServer::waitForExit() const {
+  return process_ != nullptr && ::WaitForSingleObject(process_, ProgramDeadlineMs) == WAIT_OBJECT_0;
+}
+
+void StandinServer::kill() const {
+  ASSERT_NE(process_, nullptr);
+  ASSERT_TRUE(::TerminateProcess(process_, KilledExitCode));
+  ASSERT_TRUE(waitForExit());
+}
+
+bool waitUntilNoStandinRuns() {
+  const std::optional<DWORD> id = standinProcessId();
+  if (!id) return true;
+  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, *id);
+  if (process == nullptr) return true;
+  const bool hasEnded = ::WaitForSingleObject(process, ProgramDeadlineMs) == WAIT_OBJECT_0;
+  ::CloseHandle(process);
+  return hasEnded;
+}
+
+}  // namespace standintest

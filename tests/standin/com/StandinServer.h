@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace standintest {
+
+// Runs jed-standin.exe with `arguments` to its end and returns its exit code.
+DWORD runStandin(const std::wstring& arguments);
+
+// The running jed-standin.exe (the one COM started), to wait on or to end.
+class StandinServer {
+ public:
+  // Fails the test when none runs.
+  StandinServer();
+  StandinServer(const StandinServer&) = delete;
+  StandinServer& operator=(const StandinServer&) = delete;
+  ~StandinServer();
+
+  bool isRunning() const;
+  // Whether it ended within a deadline that only a hung server misses.
+  bool waitForExit() const;
+  void kill() const;
+
+ private:
+  HANDLE process_ = nullptr;
+};
+
+// Waits until no jed-standin.exe runs; whether that came before the deadline.
+bool waitUntilNoStandinRuns();
+
+}  // namespace standintest
