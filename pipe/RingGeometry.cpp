@@ -2,6 +2,7 @@
 
 #include "host/ToolState.h"
 #include "pipe/ExtendedArithmetic.h"
+#include "pipe/ExtendedSineCosine.h"
 
 #include <cmath>
 
@@ -100,10 +101,10 @@ SectorValues sectorValuesFor(const GenerationPlan& plan, std::int32_t sector) {
   switch (plan.BendMode) {
     case BendMode::Radius: {
       values.SectorAngle = stored((static_cast<Extended>(sector) * plan.SectorStep) * DegToRad);
-      const Extended cosine = std::cos(Extended{values.SectorAngle});
-      values.t = stored(1 - cosine);
-      values.c = stored(cosine);
-      values.s = stored(std::sin(Extended{values.SectorAngle}));
+      const SineCosine turn = extendedSineCosine(values.SectorAngle);
+      values.t = stored(1 - turn.cosine);
+      values.c = stored(turn.cosine);
+      values.s = stored(turn.sine);
       return values;
     }
     case BendMode::Length:
