@@ -1,10 +1,10 @@
 #include "host/VariantConversion.h"
 
 #include "host/HostError.h"
+#include "tests/support/NumericLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
 namespace host {
@@ -83,12 +83,10 @@ TEST(VariantConversion, numericTextUsesTheLocalesDecimalSymbol) {
   EXPECT_FALSE(readNumericText("0,85"));
   EXPECT_FALSE(readNumericText(""));
   EXPECT_FALSE(readNumericText("nan"));
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+  testsupport::NumericLocale locale;
+  if (!locale.use(testsupport::decimalCommaLocales())) GTEST_SKIP() << "no decimal comma locale";
   EXPECT_EQ(readNumericText("0,85"), 0.85L);
   EXPECT_FALSE(readNumericText("0.85"));
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace

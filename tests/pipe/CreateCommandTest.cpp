@@ -8,12 +8,12 @@
 #include "tests/support/ScriptedObject.h"
 #include "tests/support/ErrorAssert.h"
 #include "tests/support/FakePipeWindow.h"
+#include "tests/support/NumericLocale.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -458,29 +458,9 @@ TEST_F(CreateCommand, keepsDoneWhenTheRefreshFails) {
   EXPECT_TRUE(window.paintedCaptions.empty());
 }
 
-// Switches LC_NUMERIC for the life of the object and puts the old one back.
-class NumericLocale {
- public:
-  NumericLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {}
-  NumericLocale(const NumericLocale&) = delete;
-  NumericLocale& operator=(const NumericLocale&) = delete;
-  ~NumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
-
-  // True when one of the usual names of a locale with a decimal comma is installed.
-  bool useDecimalComma() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-      if (std::setlocale(LC_NUMERIC, name) != nullptr) return true;
-    }
-    return false;
-  }
-
- private:
-  std::string previous_;
-};
-
 TEST_F(CreateCommand, readsTheValueWithTheLocalesDecimalSymbol) {
-  NumericLocale locale;
-  if (!locale.useDecimalComma()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  testsupport::NumericLocale locale;
+  if (!locale.use(testsupport::decimalCommaLocales())) GTEST_SKIP() << "no locale with a decimal comma is installed";
   window.mode = "LENGTH";
   window.setBoxes("1.5", "1", "90");
   click();
