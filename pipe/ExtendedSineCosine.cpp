@@ -1,5 +1,7 @@
 #include "pipe/ExtendedSineCosine.h"
 
+#include "platform/ExtendedRounding.h"
+
 #include <array>
 #include <bit>
 #include <cmath>
@@ -9,7 +11,7 @@ namespace pipes {
 namespace {
 
 using Word = std::uint64_t;
-__extension__ typedef unsigned __int128 Wide;
+using Wide = platform::WideInteger;
 
 constexpr int WordBits = 64;
 constexpr int WideBits = 128;
@@ -86,22 +88,8 @@ Normalized product(const Normalized& a, const Normalized& b) {
   return {(high << 1) | lowTopBit, a.exponent + b.exponent};
 }
 
-// Rounds to the nearest extended value, ties to even; the scaling is exact.
 long double toExtended(const Normalized& value, bool isNegative) {
-  Word mantissa = static_cast<Word>(value.mantissa >> WordBits);
-  const Word rest = static_cast<Word>(value.mantissa);
-  constexpr Word Half = Word{1} << (WordBits - 1);
-  int exponent = value.exponent;
-  if (rest > Half || (rest == Half && (mantissa & 1) != 0)) {
-    ++mantissa;
-    if (mantissa == 0) {
-      mantissa = Half;
-      ++exponent;
-    }
-  }
-  const long double magnitude =
-      std::ldexp(static_cast<long double>(mantissa), exponent - (WordBits - 1));
-  return isNegative ? -magnitude : magnitude;
+  return *platform::roundedToExtended(value.mantissa, value.exponent, isNegative);
 }
 
 // 1 - z/(a1 b1) (1 - z/(a2 b2) (1 - ...)), the nested form of the sine's (first = 2) or the

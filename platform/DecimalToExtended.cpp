@@ -1,8 +1,9 @@
 #include "platform/DecimalToExtended.h"
 
+#include "platform/ExtendedRounding.h"
+
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,21 +11,19 @@
 namespace platform {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using Wide = WideInteger;
 
 // A non-negative integer in base 2^32, least significant limb first, without leading zero limbs.
 using BigNumber = std::vector<std::uint32_t>;
 
 constexpr int LimbBits = 32;
+constexpr int WideBits = 128;
 constexpr int SignificandBits = 64;
 
 // Decimal orders beyond these are out of the extended range whatever the digits; those inside
 // are decided exactly.
 constexpr std::int64_t LargestDecimalOrder = 4933;
 constexpr std::int64_t SmallestDecimalOrder = -4952;
-// Exponents of the significand (value = significand x 2^exponent) of the normal extended numbers.
-constexpr int LargestExponent = 16384 - SignificandBits;
-constexpr int SmallestExponent = -16382 - (SignificandBits - 1);
 // Exponent digits past this size cannot matter to a text of any length the program is handed.
 constexpr std::int64_t ExponentCeiling = 1'000'000'000'000;
 
@@ -106,23 +105,6 @@ Quotient divided(BigNumber numerator, const BigNumber& denominator, int bits) {
   return quotient;
 }
 
-// significand x 2^exponent, the significand of 65 bits and the bits below it seen as `sticky`,
-// rounded to 64 bits.
-std::optional<long double> rounded(Wide significand, int exponent, bool sticky) {
-  std::uint64_t kept = static_cast<std::uint64_t>(significand >> 1);
-  const bool half = (significand & 1) != 0;
-  ++exponent;
-  if (half && (sticky || (kept & 1) != 0)) {
-    ++kept;
-    if (kept == 0) {
-      kept = std::uint64_t{1} << (SignificandBits - 1);
-      ++exponent;
-    }
-  }
-  if (exponent > LargestExponent || exponent < SmallestExponent) return std::nullopt;
-  return std::ldexp(static_cast<long double>(kept), exponent);
-}
-
 std::string_view takeDigits(std::string_view& rest) {
   const std::size_t count = std::min(rest.find_first_not_of("0123456789"), rest.size());
   const std::string_view digits = rest.substr(0, count);
@@ -172,7 +154,9 @@ std::optional<long double> decimalToExtended(std::string_view digits, std::int64
     quotient.value >>= 1;
     ++binaryExponent;
   }
-  return rounded(quotient.value, binaryExponent, quotient.hasRemainder);
+  // The 65 bits left-aligned in 128, and what the division left as a bit below them all.
+  const Wide aligned = (quotient.value << (WideBits - (SignificandBits + 1))) | Wide{quotient.hasRemainder};
+  return roundedToExtended(aligned, binaryExponent + SignificandBits, false);
 }
 
 std::optional<long double> extendedFromText(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "pipe/ExtendedSineCosine.h"
 
+#include "tests/support/DoublePrecisionX87.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -54,6 +56,19 @@ TEST(ExtendedSineCosine, givesTheNearestExtendedValuesBitForBit) {
   for (const Expected& expected : Table) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << expected.angle);
     const SineCosine actual = extendedSineCosine(expected.angle);
+    EXPECT_EQ(actual.sine, expected.sine);
+    EXPECT_EQ(actual.cosine, expected.cosine);
+  }
+}
+
+TEST(ExtendedSineCosine, givesTheSameBitsOnAThreadThatComputesAt53Bits) {
+  for (const Expected& expected : Table) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << expected.angle);
+    SineCosine actual;
+    {
+      testsupport::DoublePrecisionX87 lowered;
+      actual = extendedSineCosine(expected.angle);
+    }
     EXPECT_EQ(actual.sine, expected.sine);
     EXPECT_EQ(actual.cosine, expected.cosine);
   }

@@ -1,5 +1,7 @@
 #include "platform/DecimalToExtended.h"
 
+#include "tests/support/DoublePrecisionX87.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,9 +24,16 @@ std::string repeated(std::string_view part, int times) {
   return text;
 }
 
+// Read once at the usual 64-bit precision and once with the x87 unit lowered to 53 bits.
 void expectReadsAs(const std::vector<Case>& cases) {
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
+    std::optional<long double> lowered;
+    {
+      testsupport::DoublePrecisionX87 precision;
+      lowered = extendedFromText(testCase.text);
+    }
+    EXPECT_EQ(lowered, extendedFromText(testCase.text));
     const std::optional<long double> value = extendedFromText(testCase.text);
     ASSERT_EQ(value.has_value(), testCase.value.has_value());
     if (!value) continue;
