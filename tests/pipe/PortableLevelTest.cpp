@@ -78,6 +78,13 @@ const RunCase Runs[] = {
     {9, 4.0, 5.5, BendMode::Radius, 0.25, 36, 1e6, 0x4ddba07a0b0d9f35},
     {6, 1.0, 3.0, BendMode::Radius, 100, 12, 7.5, 0x560a3b31e142a9},
     {11, 2.0, 1.9, BendMode::Radius, 2.75, 10, -45.125, 0x2896086a3877bf8b},
+    {24, 2.0, 0.9, BendMode::Radius, 4, 48, 1, 0x5ea33e666a2b9575},
+    {4, 1.0, 0.0, BendMode::Radius, 6, 48, 90, 0x35ce52b5c3514d30},
+    {16, 1.0, 2.2, BendMode::Radius, 0.001, 40, 3.3, 0x259684f63894b9f9},
+    {12, 5.0, -2.5, BendMode::Radius, 50, 30, -300, 0xc73d310f058bc56f},
+    {20, 0.5, 1.3, BendMode::Radius, 8, 45, 1234567.5, 0x97db360c094c8acc},
+    {10, 1.25, 0.05, BendMode::Radius, 2, 33, 0.01, 0x33dc5c841f129fae},
+    {24, 3.0, 3.1, BendMode::Radius, 1e-3, 48, -2.5e7, 0x7fa1ffe88ce7fc2e},
     {8, 1.5, 0.4, BendMode::Length, 12, 4, 0, 0xee4ab318a6c6015b},
     {17, 1.5, 2.6, BendMode::Increment, 0.3, 9, 0, 0x5cda623381ac5fc9},
 };
