@@ -2,8 +2,8 @@
 
 #include "host/HostError.h"
 #include "platform/DecimalSymbol.h"
+#include "platform/DecimalToExtended.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -106,11 +106,7 @@ std::optional<long double> readNumericText(std::string_view text) {
       return std::nullopt;
     }
   }
-  long double number = 0;
-  const char* end = plain.data() + plain.size();
-  auto [stop, error] = std::from_chars(plain.data(), end, number);
-  if (error != std::errc() || stop != end || plain.empty()) return std::nullopt;
-  return number;
+  return platform::extendedFromText(plain);
 }
 
 }  // namespace host

@@ -42,41 +42,6 @@ long double checkedBinary(Operation operation, long double left, long double rig
   return result;
 }
 
-// The C libraries' long double cosine and sine differ from one system to the next in their
-// last bits (for a bend of 90 degrees, already in the eleventh digit of c) and in the flags
-// they raise, so the x87 instructions are used directly: the same on every system the tool is
-// built for. An argument of 2^63 or more, which they leave as it is, is first reduced by 2 pi.
-// The clobbered st(1) gives the reduction its second stack slot.
-#define KESTROW_X87_TRIGONOMETRY(instruction)  \
-  instruction "\n\t"                           \
-  "fnstsw %%ax\n\t"                            \
-  "testw $0x400, %%ax\n\t"                     \
-  "jz 3f\n\t"                                  \
-  "fldpi\n\t"                                  \
-  "fadd %%st(0)\n\t"                           \
-  "fxch %%st(1)\n"                             \
-  "2: fprem1\n\t"                              \
-  "fnstsw %%ax\n\t"                            \
-  "testw $0x400, %%ax\n\t"                     \
-  "jnz 2b\n\t"                                 \
-  "fstp %%st(1)\n\t"                           \
-  instruction "\n"                             \
-  "3:"
-
-long double x87Cosine(long double x) {
-  long double result;
-  asm(KESTROW_X87_TRIGONOMETRY("fcos") : "=t"(result) : "0"(x) : "ax", "cc", "st(1)");
-  return result;
-}
-
-long double x87Sine(long double x) {
-  long double result;
-  asm(KESTROW_X87_TRIGONOMETRY("fsin") : "=t"(result) : "0"(x) : "ax", "cc", "st(1)");
-  return result;
-}
-
-#undef KESTROW_X87_TRIGONOMETRY
-
 }  // namespace
 
 Extended::Extended(double value)
@@ -102,12 +67,12 @@ Extended operator/(Extended left, Extended right) {
                        right.value_);
 }
 
-Extended cosine(Extended angle) {
-  return checkedUnary<long double>(x87Cosine, angle.value());
-}
-
-Extended sine(Extended angle) {
-  return checkedUnary<long double>(x87Sine, angle.value());
+SineCosine sineCosine(double angle) {
+  const volatile double input = angle;
+  std::feclearexcept(CheckedFlags);
+  const SineCosine result = extendedSineCosine(input);
+  throwForRaisedFlags();
+  return result;
 }
 
 double stored(Extended value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pipe/ExtendedSineCosine.h"
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -36,10 +38,9 @@ class Extended {
   long double value_;
 };
 
-// The x87 instructions' own values, the same on every system; angles of 2^63 radians or more
-// are reduced by 2 pi first.
-Extended cosine(Extended angle);
-Extended sine(Extended angle);
+// The extended values nearest to the sine and cosine of `angle`, the same on every system; an
+// infinite or NaN angle is an invalid operation.
+SineCosine sineCosine(double angle);
 
 // `value` rounded to the nearest double, where the generator stores it: a finite value beyond
 // the range of double overflows there.

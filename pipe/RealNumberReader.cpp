@@ -1,7 +1,8 @@
 #include "pipe/RealNumberReader.h"
 
+#include "platform/DecimalToExtended.h"
+
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -133,25 +134,12 @@ SignificantDigits significantDigitsOf(const ScannedNumber& number) {
   return significant;
 }
 
-// The extended-format value nearest to the digits, taken through the locale-independent
-// converter on a text of the form "d.ddde<order>".
+// The extended-format value nearest to the digits.
 long double toExtended(const SignificantDigits& significant) {
-  std::string normalized;
-  normalized.reserve(significant.digits.size() + 8);
-  normalized.push_back(significant.digits.front());
-  if (significant.digits.size() > 1) {
-    normalized.push_back('.');
-    normalized.append(significant.digits, 1);
-  }
-  normalized.push_back('e');
-  normalized.append(std::to_string(significant.order));
-  long double value = 0.0L;
-  const char* const end = normalized.data() + normalized.size();
-  [[maybe_unused]] const std::from_chars_result result =
-      std::from_chars(normalized.data(), end, value);
-  assert(result.ec == std::errc{} && result.ptr == end &&
-         "a normalized number inside the extended range must convert");
-  return value;
+  const std::optional<long double> value = platform::decimalToExtended(
+      significant.digits, significant.order - static_cast<std::int64_t>(significant.digits.size()) + 1);
+  assert(value && "a number inside the double range is inside the extended range");
+  return *value;
 }
 
 std::optional<double> magnitudeOf(const ScannedNumber& number) {

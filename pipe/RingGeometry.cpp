@@ -95,10 +95,10 @@ SectorValues sectorValuesFor(const GenerationPlan& plan, std::int32_t sector) {
   switch (plan.BendMode) {
     case BendMode::Radius: {
       values.SectorAngle = stored((static_cast<Extended>(sector) * plan.SectorStep) * DegToRad);
-      const Extended cosineOfAngle = cosine(values.SectorAngle);
-      values.t = stored(1 - cosineOfAngle);
-      values.c = stored(cosineOfAngle);
-      values.s = stored(sine(values.SectorAngle));
+      const SineCosine turn = sineCosine(values.SectorAngle);
+      values.t = stored(1 - turn.cosine);
+      values.c = stored(turn.cosine);
+      values.s = stored(turn.sine);
       return values;
     }
     case BendMode::Length:

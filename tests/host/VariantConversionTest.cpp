@@ -96,14 +96,14 @@ TEST(VariantConversion, numericTextUsesTheLocalesDecimalSymbol) {
   EXPECT_FALSE(readNumericText(""));
   EXPECT_FALSE(readNumericText("nan"));
   testsupport::NumericLocale locale;
-  if (!locale.use(testsupport::DecimalCommaLocales)) GTEST_SKIP() << "no decimal comma locale";
+  if (!locale.use(testsupport::decimalCommaLocales())) GTEST_SKIP() << "no decimal comma locale";
   EXPECT_EQ(readNumericText("0,85"), 0.85L);
   EXPECT_FALSE(readNumericText("0.85"));
 }
 
 TEST(VariantConversion, numericTextTakesADecimalSymbolOfTwoBytesWhole) {
   testsupport::NumericLocale locale;
-  if (!locale.use(testsupport::ArabicSeparatorLocales)) GTEST_SKIP() << "no ps_AF locale";
+  if (!locale.use(testsupport::arabicSeparatorLocales())) GTEST_SKIP() << "no ps_AF locale";
   EXPECT_EQ(readNumericText("0\u066B85"), 0.85L);
   EXPECT_EQ(toInteger(Variant("7\u066B5")), 8);
   EXPECT_FALSE(readNumericText("0.85"));

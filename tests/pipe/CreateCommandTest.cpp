@@ -460,7 +460,7 @@ TEST_F(CreateCommand, keepsDoneWhenTheRefreshFails) {
 
 TEST_F(CreateCommand, readsTheValueWithTheLocalesDecimalSymbol) {
   testsupport::NumericLocale locale;
-  if (!locale.use(testsupport::DecimalCommaLocales)) {
+  if (!locale.use(testsupport::decimalCommaLocales())) {
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   }
   window.mode = "LENGTH";
@@ -476,7 +476,7 @@ TEST_F(CreateCommand, readsTheValueWithTheLocalesDecimalSymbol) {
 
 TEST_F(CreateCommand, readsFractionsWithADecimalSymbolOfTwoBytes) {
   testsupport::NumericLocale locale;
-  if (!locale.use(testsupport::ArabicSeparatorLocales)) {
+  if (!locale.use(testsupport::arabicSeparatorLocales())) {
     GTEST_SKIP() << "no locale with U+066B as its decimal symbol is installed";
   }
   window.setBoxes("2\u066B5", "1", "-12\u066B75");

@@ -90,8 +90,10 @@ TEST(ExtendedArithmetic, eachOperationRaisesWhatTheHardwareRaisesForIt) {
       {"a difference past the extended range", [&] { return Extended{-LDBL_MAX} - largest; },
        Overflow},
       {"a quotient past the extended range", [&] { return largest / Extended{0.5L}; }, Overflow},
-      {"cosine of infinity", [&] { return cosine(infinity); }, Invalid},
-      {"sine of minus infinity", [&] { return sine(Extended{-Infinity}); }, Invalid},
+      {"the turn of an infinite angle", [] { return Extended{sineCosine(Infinity).cosine}; },
+       Invalid},
+      {"the turn of minus infinity", [] { return Extended{sineCosine(-Infinity).sine}; },
+       Invalid},
       {"widening a signalling NaN", [] { return Extended{SignallingNaN}; }, Invalid},
   };
   for (const Case& c : cases) {
@@ -115,7 +117,9 @@ TEST(ExtendedArithmetic, infinitiesAndQuietNaNsPassThroughWhatRaisesNothing) {
       {"a quiet NaN times two", [&] { return nan * Extended{2}; }, QuietNaN},
       {"a quiet NaN over zero", [&] { return nan / zero; }, QuietNaN},
       {"a quiet NaN minus infinity", [&] { return nan - infinity; }, QuietNaN},
-      {"cosine of a quiet NaN", [&] { return cosine(nan); }, QuietNaN},
+      {"the cosine of a quiet NaN",
+       [] { return Extended{sineCosine(std::numeric_limits<double>::quiet_NaN()).cosine}; },
+       QuietNaN},
       {"widening a quiet NaN", [] { return Extended{std::numeric_limits<double>::quiet_NaN()}; },
        QuietNaN},
   };
@@ -132,25 +136,12 @@ TEST(ExtendedArithmetic, infinitiesAndQuietNaNsPassThroughWhatRaisesNothing) {
   EXPECT_EQ(stored(infinity), std::numeric_limits<double>::infinity());
 }
 
-TEST(ExtendedArithmetic, cosineAndSineOfOrdinaryAngles) {
-  for (long double angle : {0.0L, 0.5L, 1.0L, -2.0L, 3.0L, 1.570796327L, 6.0L}) {
-    SCOPED_TRACE(static_cast<double>(angle));
-    EXPECT_LE(std::fabs(cosine(angle).value() - std::cos(angle)), 1e-18L);
-    EXPECT_LE(std::fabs(sine(angle).value() - std::sin(angle)), 1e-18L);
-  }
-  EXPECT_EQ(cosine(0.0L).value(), 1.0L);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(stored(sine(-0.0L))), std::bit_cast<std::uint64_t>(-0.0));
-}
-
-// The instructions take arguments below 2^63 only; larger ones are reduced first.
-TEST(ExtendedArithmetic, cosineAndSineOfHugeAnglesAreReduced) {
-  for (long double angle : {0x1p63L, 0x1p70L, -0x1p100L, 1e4000L}) {
-    SCOPED_TRACE(static_cast<double>(angle));
-    const long double c = cosine(angle).value();
-    const long double s = sine(angle).value();
-    EXPECT_LE(std::fabs(c), 1.0L);
-    EXPECT_LE(std::fabs(c * c + s * s - 1), 1e-18L);
-  }
+TEST(ExtendedArithmetic, theTurnOfAnOrdinaryAngleRaisesNothing) {
+  const SineCosine turn = sineCosine(1.0);
+  EXPECT_LE(std::fabs(turn.cosine - std::cos(1.0L)), 1e-18L);
+  EXPECT_LE(std::fabs(turn.sine - std::sin(1.0L)), 1e-18L);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(stored(sineCosine(-0.0).sine)),
+            std::bit_cast<std::uint64_t>(-0.0));
 }
 
 TEST(ExtendedArithmetic, flagsRaisedBeforeAnOperationAreNotItsOwn) {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <array>
+#include <span>
 
 namespace {
 
@@ -13,13 +14,14 @@ using testsupport::NumericLocale;
 TEST(DecimalSymbol, isTheLocalesWholeCharacter) {
   struct Case {
     const char* name;
-    std::initializer_list<const char*> locales;
+    std::span<const char* const> locales;
     const char* symbol;
   };
+  static constexpr std::array<const char*, 1> Classic{"C"};
   const Case cases[] = {
-      {"no locale set", {"C"}, "."},
-      {"a decimal comma", testsupport::DecimalCommaLocales, ","},
-      {"U+066B, two bytes", testsupport::ArabicSeparatorLocales, "\u066B"},
+      {"no locale set", Classic, "."},
+      {"a decimal comma", testsupport::decimalCommaLocales(), ","},
+      {"U+066B, two bytes", testsupport::arabicSeparatorLocales(), "\u066B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

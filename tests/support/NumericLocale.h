@@ -1,33 +1,27 @@
 #pragma once
 
-#include <clocale>
-#include <initializer_list>
+#include <span>
 #include <string>
 
 namespace testsupport {
 
-// The usual names of a locale with a decimal comma, and of one whose decimal symbol is U+066B,
-// two bytes in UTF-8.
-inline constexpr std::initializer_list<const char*> DecimalCommaLocales = {
-    "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
-inline constexpr std::initializer_list<const char*> ArabicSeparatorLocales = {"ps_AF.UTF-8",
-                                                                              "ps_AF.utf8"};
+// Names of locales with a decimal comma as this platform's C runtime spells them, most usual
+// first (one source file per platform).
+std::span<const char* const> decimalCommaLocales();
+// Names of locales whose decimal symbol is U+066B, two bytes in UTF-8; none where the C runtime
+// has no UTF-8 locales.
+std::span<const char* const> arabicSeparatorLocales();
 
 // Switches LC_NUMERIC for the life of the object and puts the old one back.
 class NumericLocale {
  public:
-  NumericLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {}
+  NumericLocale();
   NumericLocale(const NumericLocale&) = delete;
   NumericLocale& operator=(const NumericLocale&) = delete;
-  ~NumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+  ~NumericLocale();
 
-  // True when one of `names` is installed; LC_NUMERIC is then the first of them that is.
-  bool use(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      if (std::setlocale(LC_NUMERIC, name) != nullptr) return true;
-    }
-    return false;
-  }
+  // True when one of `names` is installed; it is then the numeric locale.
+  bool use(std::span<const char* const> names);
 
  private:
   std::string previous_;
