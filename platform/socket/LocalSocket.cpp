@@ -113,6 +113,21 @@ void sendAll(int fd, std::string_view bytes) {
   }
 }
 
+std::size_t sendSome(int fd, std::string_view bytes) {
+  for (;;) {
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) {
+      return static_cast<std::size_t>(sent);
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      return 0;
+    }
+    if (errno != EINTR) {
+      throwErrno("send");
+    }
+  }
+}
+
 ReadResult receiveSome(int fd, std::size_t maxBytes) {
   std::string bytes(maxBytes, '\0');
   for (;;) {

@@ -27,6 +27,10 @@ std::optional<uid_t> peerUid(int fd);
 // Writes all of `bytes`, waiting while a non-blocking socket is full. Never raises SIGPIPE.
 void sendAll(int fd, std::string_view bytes);
 
+// Writes what the socket takes of `bytes` without waiting; how many bytes it took, 0 when it
+// is full. Never raises SIGPIPE.
+std::size_t sendSome(int fd, std::string_view bytes);
+
 // What one read brought: some bytes, the peer's orderly end, or nothing yet (non-blocking).
 struct ReadResult {
   std::string bytes;

@@ -187,6 +187,24 @@ TEST_F(StandinProgramTest, survivesFaultyClientsWithTheLevelUnchanged) {
   EXPECT_EQ(after.selection(), sample.selection());
 }
 
+// The peer sends one line whose failure repeats its text, more than the socket takes at once,
+// and never reads.
+TEST_F(StandinProgramTest, servesOthersAndEndsOnSigtermWhileAPeerTakesNoReplies) {
+  constexpr std::size_t KindBytes = 1000 * 1000;
+  constexpr auto Wait = std::chrono::seconds(5);
+  const auto process = startServing({"--headless", "--save-on-exit", file("after.json").string()});
+  RawConnection silent(socketPath().string());
+  ASSERT_TRUE(silent.send(R"({"id": 1, "object": 0, "name": "Version", "kind": ")" +
+                          std::string(KindBytes, 'k') + R"(", "args": []})" "\n"));
+  RawConnection other(socketPath().string());
+  other.send(R"({"id": 2, "object": 0, "name": "Version", "kind": "get", "args": []})" "\n");
+  EXPECT_EQ(other.readLine(Wait), R"({"id":2,"result":{"double":8.5}})");
+
+  process->signal(SIGTERM);
+  ASSERT_EQ(process->waitForExit(Wait), 0) << process->errorOutput();
+  EXPECT_TRUE(std::filesystem::exists(file("after.json")));
+}
+
 TEST_F(StandinProgramTest, refusesASecondInstanceAsAlreadyRunning) {
   const auto process = startServing({"--headless"});
   std::string errorOutput;
