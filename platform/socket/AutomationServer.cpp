@@ -176,19 +176,20 @@ std::vector<int> AutomationServer::connectionFds() const {
 }
 
 AcceptOutcome AutomationServer::acceptConnections() {
-  try {
-    while (auto socket = acceptLocal(listening_.get())) {
-      isAcceptFailing_ = false;
-      takeConnection(std::move(*socket));
+  for (;;) {
+    AcceptResult accepted = acceptLocal(listening_.get());
+    if (accepted.error != 0) {
+      const bool isFirstFailure = !isAcceptFailing_;
+      isAcceptFailing_ = true;
+      acceptRetryTime_ = std::chrono::steady_clock::now() + AcceptRetryDelay;
+      return {accepted.error, isFirstFailure};
     }
-  } catch (const std::system_error& error) {
-    const bool isFirstFailure = !isAcceptFailing_;
-    isAcceptFailing_ = true;
-    acceptRetryTime_ = std::chrono::steady_clock::now() + AcceptRetryDelay;
-    return {error.code(), isFirstFailure};
+    isAcceptFailing_ = false;
+    if (!accepted.socket) {
+      return {};
+    }
+    takeConnection(std::move(*accepted.socket));
   }
-  isAcceptFailing_ = false;
-  return {};
 }
 
 void AutomationServer::takeConnection(UniqueFd socket) {

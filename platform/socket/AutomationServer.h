@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -48,11 +47,12 @@ class ConnectionObserver {
   virtual void connectionClosing(int fd) = 0;
 };
 
-// What acceptConnections() met: `failure` when the kernel would not hand out a connection.
-// The loop then waits AcceptRetryDelay before it tries again. `isFirstFailure` tells the
-// first failure after a success from its repeats, so that a loop can report it once.
+// What acceptConnections() met: the errno of a failure (0 for none) when the kernel would
+// not hand out a connection. The loop then waits AcceptRetryDelay before it tries again.
+// `isFirstFailure` tells the first failure after a success from its repeats, so that a loop
+// can report it once.
 struct AcceptOutcome {
-  std::error_code failure;
+  int error = 0;
   bool isFirstFailure = false;
 };
 

@@ -18,8 +18,16 @@ UniqueFd connectLocal(const std::string& path);
 // A non-blocking listening socket bound to `path`, which must not exist.
 UniqueFd listenLocal(const std::string& path);
 
-// The next pending connection, non-blocking; nothing when none is waiting.
-std::optional<UniqueFd> acceptLocal(int listeningFd);
+// What one accept brought: a connection, nothing waiting (neither set), or the errno of a
+// failure. A failure is returned, not thrown: it is to be expected when descriptors run out,
+// when even a sanitizer cannot check a thrown exception's type.
+struct AcceptResult {
+  std::optional<UniqueFd> socket;
+  int error = 0;
+};
+
+// The next pending connection, non-blocking.
+AcceptResult acceptLocal(int listeningFd);
 
 // The user id of the process that connected, as the kernel recorded it.
 std::optional<uid_t> peerUid(int fd);

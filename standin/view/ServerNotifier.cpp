@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cstring>
 #include <iostream>
 
 namespace standin {
@@ -55,8 +56,8 @@ void ServerNotifier::connectionClosing(int fd) {
 // left alone for a while instead of being retried at once, and a streak is reported once.
 void ServerNotifier::acceptConnections() {
   const platform::AcceptOutcome outcome = server_.acceptConnections();
-  if (!outcome.failure) return;
-  if (outcome.isFirstFailure) std::cerr << AcceptFailedText << outcome.failure.message() << '\n';
+  if (outcome.error == 0) return;
+  if (outcome.isFirstFailure) std::cerr << AcceptFailedText << std::strerror(outcome.error) << '\n';
   listening_->setEnabled(false);
   QTimer::singleShot(platform::AcceptRetryDelay, this, [this] {
     listening_->setEnabled(true);

@@ -1,11 +1,12 @@
 #include "standin/socket/StandinProgram.h"
 
 #include "AutomationCall.h"
-#include "RawConnection.h"
+#include "tests/support/RawConnection.h"
 #include "TemporaryFolder.h"
 #include "platform/socket/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
 #include "standin/SampleLevel.h"
+#include "tests/support/ConnectionFlood.h"
 #include "tests/support/StandinProcess.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,10 @@ TEST_F(StandinProgramTest, survivesFaultyClientsWithTheLevelUnchanged) {
   EXPECT_EQ(after.selection(), sample.selection());
 }
 
+constexpr std::string_view VersionRequest =
+    R"({"id": 2, "object": 0, "name": "Version", "kind": "get", "args": []})" "\n";
+constexpr std::string_view VersionReply = R"({"id":2,"result":{"double":8.5}})";
+
 // The peer sends one line whose failure repeats its text, more than the socket takes at once,
 // and never reads.
 TEST_F(StandinProgramTest, servesOthersAndEndsOnSigtermWhileAPeerTakesNoReplies) {
@@ -197,12 +202,71 @@ TEST_F(StandinProgramTest, servesOthersAndEndsOnSigtermWhileAPeerTakesNoReplies)
   ASSERT_TRUE(silent.send(R"({"id": 1, "object": 0, "name": "Version", "kind": ")" +
                           std::string(KindBytes, 'k') + R"(", "args": []})" "\n"));
   RawConnection other(socketPath().string());
-  other.send(R"({"id": 2, "object": 0, "name": "Version", "kind": "get", "args": []})" "\n");
-  EXPECT_EQ(other.readLine(Wait), R"({"id":2,"result":{"double":8.5}})");
+  other.send(std::string(VersionRequest));
+  EXPECT_EQ(other.readLine(Wait), VersionReply);
 
   process->signal(SIGTERM);
   ASSERT_EQ(process->waitForExit(Wait), 0) << process->errorOutput();
   EXPECT_TRUE(std::filesystem::exists(file("after.json")));
+}
+
+// Out of file descriptors the kernel cannot hand out a connection: the program goes on serving
+// the ones it has and takes the waiting ones once descriptors are free again.
+TEST_F(StandinProgramTest, keepsServingWhenItRunsOutOfFileDescriptors) {
+  constexpr int OpenFileLimit = 40;
+  constexpr int Pending = 5;
+  constexpr int Freed = 10;
+  constexpr auto Wait = std::chrono::seconds(5);
+  const std::filesystem::path saved = file("after.json");
+  StandinProcess process(folder_.path(), {"--headless", "--save-on-exit", saved.string()},
+                         OpenFileLimit);
+  ASSERT_TRUE(process.readLine()) << process.errorOutput();
+  {
+    // Made once with descriptors to spare, as a sanitized build checks a virtual call's
+    // target type the first time through a pipe.
+    RawConnection early(socketPath().string());
+    early.send(std::string(VersionRequest));
+    EXPECT_EQ(early.readLine(Wait), VersionReply);
+  }
+  auto connections = connectPastTheLimit(process, socketPath().string(), OpenFileLimit, Pending);
+  connections.front()->send(std::string(VersionRequest));
+  EXPECT_EQ(connections.front()->readLine(Wait), VersionReply) << process.errorOutput();
+
+  connections.erase(connections.begin() + 1, connections.begin() + 1 + Freed);
+  connections.back()->send(std::string(VersionRequest));
+  EXPECT_EQ(connections.back()->readLine(Wait), VersionReply) << "a waiting one is taken";
+
+  process.signal(SIGTERM);
+  ASSERT_EQ(process.waitForExit(Wait), 0) << process.errorOutput();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
+TEST_F(StandinProgramTest, refusesConnectionsBeyondItsMostWithAReason) {
+  constexpr std::size_t MaxConnections = 256;
+  constexpr auto Wait = std::chrono::seconds(5);
+  const auto process = startServing({"--headless"});
+  std::vector<std::unique_ptr<RawConnection>> connections;
+  for (std::size_t index = 0; index < MaxConnections; ++index) {
+    connections.push_back(std::make_unique<RawConnection>(socketPath().string()));
+  }
+  connections.back()->send(std::string(VersionRequest));
+  EXPECT_EQ(connections.back()->readLine(Wait), VersionReply);
+
+  RawConnection refused(socketPath().string());
+  EXPECT_EQ(
+      refused.readLine(Wait),
+      R"({"error":{"code":2147614729,"description":"The server is busy: it already serves its most connections, 256"}})");
+  EXPECT_TRUE(refused.isClosedByPeer(Wait));
+
+  connections.front()->close();
+  std::optional<std::string> answer;
+  for (int attempt = 0; attempt < 50 && !answer; ++attempt) {
+    RawConnection later(socketPath().string());
+    later.send(std::string(VersionRequest));
+    answer = later.readLine(Wait);
+    if (answer != VersionReply) answer.reset();
+  }
+  EXPECT_EQ(answer, VersionReply) << "a freed place is served again";
 }
 
 TEST_F(StandinProgramTest, refusesASecondInstanceAsAlreadyRunning) {

@@ -1,4 +1,4 @@
-#include "RawConnection.h"
+#include "tests/support/RawConnection.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -1,0 +1,18 @@
+#include "tests/support/ConnectionFlood.h"
+
+#include "tests/support/StandinProcess.h"
+
+namespace standintest {
+
+std::vector<std::unique_ptr<RawConnection>> connectPastTheLimit(const StandinProcess& server,
+                                                                const std::string& socketPath,
+                                                                int openFileLimit, int pending) {
+  const int count = openFileLimit - server.openFileCount() + pending;
+  std::vector<std::unique_ptr<RawConnection>> connections;
+  for (int index = 0; index < count; ++index) {
+    connections.push_back(std::make_unique<RawConnection>(socketPath));
+  }
+  return connections;
+}
+
+}  // namespace standintest
