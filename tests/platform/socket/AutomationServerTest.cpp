@@ -14,7 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <atomic>
+#include <latch>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -223,6 +227,50 @@ TEST(AutomationServer, replacesAStaleSocketButRemovesNoSocketButItsOwn) {
   const UniqueFd other = listenLocal(socketPath(runtime));
   server.reset();
   EXPECT_EQ(::access(socketPath(runtime).c_str(), F_OK), 0);
+}
+
+// The lock beside the socket is what decides: while another holds it, even a dead socket is
+// not replaced.
+TEST(AutomationServer, leavesTheSocketAloneWhileAnotherHoldsItsLock) {
+  const TestRuntimeDir runtime;
+  runtime.makeFolder();
+  listenLocal(socketPath(runtime));
+  const std::string lockPath = socketPath(runtime) + ".lock";
+  const UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
+  expectThrowsWithText<AutomationServerError>(
+      [] { AutomationServer(ProgId, std::make_shared<EchoObject>()); },
+      "A server of this ProgID is already running: Test.Echo");
+  EXPECT_EQ(::access(socketPath(runtime).c_str(), F_OK), 0);
+}
+
+// Two servers starting at once over a dead socket: one serves, the other refuses to start.
+TEST(AutomationServer, letsOneOfTwoServersStartingAtOnceTakeTheSocket) {
+  constexpr int Trials = 150;
+  const TestRuntimeDir runtime;
+  runtime.makeFolder();
+  for (int trial = 0; trial < Trials; ++trial) {
+    SCOPED_TRACE(trial);
+    listenLocal(socketPath(runtime));
+    std::unique_ptr<AutomationServer> servers[2];
+    std::latch start(2);
+    const auto startServer = [&start](std::unique_ptr<AutomationServer>& server) {
+      start.arrive_and_wait();
+      try {
+        server = std::make_unique<AutomationServer>(ProgId, std::make_shared<EchoObject>());
+      } catch (const AutomationServerError&) {
+      }
+    };
+    std::thread first(startServer, std::ref(servers[0]));
+    std::thread second(startServer, std::ref(servers[1]));
+    first.join();
+    second.join();
+    ASSERT_NE(servers[0] == nullptr, servers[1] == nullptr) << "exactly one started";
+    AutomationServer& started = servers[0] ? *servers[0] : *servers[1];
+    const UniqueFd client = connectLocal(socketPath(runtime));
+    started.acceptConnections();
+    ASSERT_EQ(started.connectionFds().size(), 1U) << "the socket leads to the one that started";
+  }
 }
 
 class RecordingObserver : public ConnectionObserver {
