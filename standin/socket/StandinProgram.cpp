@@ -2,6 +2,7 @@
 
 #include "platform/socket/AutomationServer.h"
 #include "standin/ApplicationObject.h"
+#include "standin/AtomicFile.h"
 #include "standin/socket/HeadlessLoop.h"
 #include "standin/LevelFile.h"
 #include "standin/ProgramOptions.h"
@@ -29,10 +30,18 @@ Level initialLevel(const ProgramOptions& options) {
   return makeSampleLevel();
 }
 
+// Only once the server holds its socket is no other instance saving to the same files.
+void removeInterruptedSavesOfFiles(const ProgramOptions& options) {
+  for (const auto& file : {options.levelFile, options.saveOnExitFile}) {
+    if (file) removeInterruptedSaves(*file);
+  }
+}
+
 int serve(const ProgramOptions& options, ServeLoop& loop) {
   Level level = initialLevel(options);
   level.setVersion(options.version);
   platform::AutomationServer server(ProgId, makeApplicationObject(level));
+  removeInterruptedSavesOfFiles(options);
   const StopSignals stopSignals([&loop, &server] { loop.stop(server); });
   std::cout << ProgramName << ReadyText << server.socketPath() << std::endl;
   loop.run(level, server, options);

@@ -269,6 +269,24 @@ TEST_F(StandinProgramTest, refusesConnectionsBeyondItsMostWithAReason) {
   EXPECT_EQ(answer, VersionReply) << "a freed place is served again";
 }
 
+TEST_F(StandinProgramTest, removesWhatSavesCutShortLeftBesideItsFiles) {
+  standin::saveLevel(standin::makeSampleLevel(), file("level.json"));
+  const std::vector<std::string> leftovers = {"level.json.saving-Ab12Cd", "after.json.saving-x0Y1z2"};
+  const std::vector<std::string> others = {"level.json.saving-notes.txt", "level.json.backup",
+                                           "other.json.saving-Ab12Cd"};
+  for (const auto& names : {leftovers, others}) {
+    for (const std::string& name : names) std::ofstream(file(name)) << "{";
+  }
+  const auto process = startServing({"--headless", "--level", file("level.json").string(),
+                                     "--save-on-exit", file("after.json").string()});
+  for (const std::string& name : leftovers) {
+    EXPECT_FALSE(std::filesystem::exists(file(name))) << name;
+  }
+  for (const std::string& name : others) {
+    EXPECT_TRUE(std::filesystem::exists(file(name))) << name;
+  }
+}
+
 TEST_F(StandinProgramTest, refusesASecondInstanceAsAlreadyRunning) {
   const auto process = startServing({"--headless"});
   std::string errorOutput;

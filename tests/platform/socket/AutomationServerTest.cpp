@@ -118,6 +118,10 @@ TEST(AutomationServer, answersUnreadableRequestsWithoutChangingAnything) {
        R"({"id":8,"object":0,"name":"Value","kind":"put","args":[{"object":3}]})" "\n",
        failureReply(8, "No object has the handle 3")},
       {"release of an unknown handle", R"({"release":3})" "\n", std::nullopt},
+      {"NUL byte behind a request",
+       R"({"id":6,"object":0,"name":"Value","kind":"put","args":[{"int":1}]})" + std::string(1, '\0') +
+           "\n",
+       std::nullopt},
       {"oversized line", R"({"id":5,"object":0,"name":")" + std::string(MaxLineBytes, 'x') + "\n",
        std::nullopt},
   };
