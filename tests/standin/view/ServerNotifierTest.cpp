@@ -5,6 +5,7 @@
 #include "standin/SampleLevel.h"
 #include "tests/standin/AutomationCall.h"
 #include "tests/standin/view/ViewLevels.h"
+#include "tests/support/RawConnection.h"
 #include "tests/support/TestRuntimeDir.h"
 
 #include <QSocketNotifier>
@@ -80,6 +81,26 @@ TEST(ServerNotifier, answersSocketClientsFromTheQtEventLoop) {
   EXPECT_TRUE(QTest::qWaitFor([&server] { return server.connectionFds().empty(); }, WaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&notifier] { return watchedFds(notifier) == 1; }, WaitMs))
       << watchedFds(notifier);
+}
+
+// The failure repeats the request's text, more than the socket takes at once: the rest is
+// written as the client reads, from the event loop.
+TEST(ServerNotifier, writesAReplyBiggerThanTheSocketTakesAsTheClientReadsIt) {
+  constexpr std::size_t KindBytes = 1000 * 1000;
+  const platformtest::TestRuntimeDir runtimeDir;
+  standin::Level level = standin::makeSampleLevel();
+  platform::AutomationServer server("JED.App", standin::makeApplicationObject(level));
+  const standin::ServerNotifier notifier(server);
+  const std::string kind(KindBytes, 'k');
+  std::optional<std::string> reply;
+  ASSERT_TRUE(runClientInEventLoop(server, [&server, &kind, &reply] {
+    standintest::RawConnection connection(server.socketPath());
+    connection.send(R"({"id": 1, "object": 0, "name": "Version", "kind": ")" + kind +
+                    R"(", "args": []})" "\n");
+    reply = connection.readLine();
+  }));
+  ASSERT_TRUE(reply);
+  EXPECT_NE(reply->find(kind + "\"}"), std::string::npos) << reply->substr(0, 100);
 }
 
 TEST(ServerNotifier, servesACallThatChangesTheLevelOnTheLoopsThread) {
