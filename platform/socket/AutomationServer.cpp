@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 namespace platform {
@@ -31,8 +33,7 @@ constexpr std::string_view InTheWayText = "Something other than a socket is in t
 constexpr std::string_view CannotCheckText = "The socket in the way cannot be checked: ";
 constexpr std::string_view CannotListenText = "The server cannot listen on its socket: ";
 constexpr std::string_view CannotLockText = "The server cannot lock its socket: ";
-constexpr std::string_view TooManyConnectionsText =
-    "The server is busy: it already serves its most connections, ";
+constexpr std::string_view BusyText = "The server is busy: it takes no more connections";
 constexpr std::string_view LockSuffix = ".lock";
 
 [[noreturn]] void refuse(std::string_view text, std::string_view subject,
@@ -100,13 +101,22 @@ UniqueFd listenOn(const std::string& path, std::string_view progId) {
   }
 }
 
-// Sent to a peer beyond MaxConnections before it is closed: it has no request to answer yet.
+// Sent to a peer the server has no room for before it is closed: it has no request to answer.
 std::string refusalLine() {
-  const std::string description =
-      std::string(TooManyConnectionsText) + std::to_string(MaxConnections);
   const nlohmann::json refusal = {
-      {"error", {{"code", status::Exception}, {"description", description}}}};
+      {"error", {{"code", status::Exception}, {"description", BusyText}}}};
   return refusal.dump() + "\n";
+}
+
+// The lowest fd that leaves fewer than SpareDescriptors free: the kernel hands out the lowest
+// free one, so an fd at or above it means all below are taken.
+int descriptorCeiling() {
+  rlimit limit{};
+  constexpr auto Highest = static_cast<rlim_t>(std::numeric_limits<int>::max());
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= Highest) {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(limit.rlim_cur) - SpareDescriptors;
 }
 
 void refuseConnection(int fd) {
@@ -140,7 +150,8 @@ AutomationServer::AutomationServer(std::string_view progId, ObjectRef root, uid_
       user_(user),
       socketPath_(socketPathIn(progId, user)),
       lock_(lockFor(socketPath_, progId)),
-      listening_(listenOn(socketPath_, progId)) {
+      listening_(listenOn(socketPath_, progId)),
+      descriptorCeiling_(descriptorCeiling()) {
   struct stat status {};
   if (::stat(socketPath_.c_str(), &status) == 0) {
     socketDevice_ = status.st_dev;
@@ -177,7 +188,7 @@ std::vector<int> AutomationServer::connectionFds() const {
 
 AcceptOutcome AutomationServer::acceptConnections() {
   for (;;) {
-    AcceptResult accepted = acceptLocal(listening_.get());
+    AcceptResult accepted = accept_(listening_.get());
     if (accepted.error != 0) {
       const bool isFirstFailure = !isAcceptFailing_;
       isAcceptFailing_ = true;
@@ -196,7 +207,7 @@ void AutomationServer::takeConnection(UniqueFd socket) {
   if (peerUid(socket.get()) != user_) {
     return;
   }
-  if (connections_.size() >= MaxConnections) {
+  if (connections_.size() >= MaxConnections || socket.get() >= descriptorCeiling_) {
     refuseConnection(socket.get());
     return;
   }

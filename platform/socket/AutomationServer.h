@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/socket/LocalSocket.h"
 #include "platform/socket/UniqueFd.h"
 #include "platform/Variant.h"
 
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +27,9 @@ class AutomationServerError : public std::runtime_error {
 // At most this many connections are served at once; one more is refused (see
 // AutomationProtocolNotes.md).
 inline constexpr std::size_t MaxConnections = 256;
+// Nor does it take a connection into one of its last file descriptors: saving a level, the
+// window and the server's own retries need them.
+inline constexpr int SpareDescriptors = 16;
 // A connection whose replies not yet taken by its peer pass this many bytes is dropped.
 inline constexpr std::size_t MaxUnsentBytes = 4 * 1024 * 1024;
 // How long a loop leaves the listening socket alone after the kernel refused to hand out a
@@ -79,8 +84,14 @@ class AutomationServer {
   void setObserver(ConnectionObserver* observer) { observer_ = observer; }
 
   // Takes every pending connection; closes those of other users without a word, and refuses
-  // those beyond MaxConnections. Never throws for a failed accept: it returns it.
+  // those beyond MaxConnections or SpareDescriptors. Never throws for a failed accept: it
+  // returns it.
   AcceptOutcome acceptConnections();
+  // Takes pending connections with `accept` from now on instead of acceptLocal, so that a test
+  // can make it fail.
+  void setAcceptCall(std::function<AcceptResult(int listeningFd)> accept) {
+    accept_ = std::move(accept);
+  }
   // Goes on with a connection whose fd is ready for what it waits for: reads what the peer
   // sent and answers each whole request, or writes the replies it has not taken yet. An
   // unknown fd is ignored.
@@ -116,6 +127,8 @@ class AutomationServer {
   ino_t socketInode_ = 0;
   UniqueFd wakeRead_;
   UniqueFd wakeWrite_;
+  int descriptorCeiling_;
+  std::function<AcceptResult(int)> accept_ = acceptLocal;
   ConnectionObserver* observer_ = nullptr;
   bool isAcceptFailing_ = false;
   std::chrono::steady_clock::time_point acceptRetryTime_;

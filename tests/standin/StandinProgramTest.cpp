@@ -210,31 +210,40 @@ TEST_F(StandinProgramTest, servesOthersAndEndsOnSigtermWhileAPeerTakesNoReplies)
   EXPECT_TRUE(std::filesystem::exists(file("after.json")));
 }
 
-// Out of file descriptors the kernel cannot hand out a connection: the program goes on serving
-// the ones it has and takes the waiting ones once descriptors are free again.
-TEST_F(StandinProgramTest, keepsServingWhenItRunsOutOfFileDescriptors) {
-  constexpr int OpenFileLimit = 40;
-  constexpr int Pending = 5;
+constexpr std::string_view BusyLine =
+    R"({"error":{"code":2147614729,"description":"The server is busy: it takes no more connections"}})";
+
+// Whether a new connection is served within a few tries: a place is freed once the server has
+// seen a connection close, which may be after the next one came.
+bool isServedOnceMore(const std::filesystem::path& socket) {
+  constexpr int Tries = 50;
+  for (int attempt = 0; attempt < Tries; ++attempt) {
+    RawConnection later(socket.string());
+    later.send(std::string(VersionRequest));
+    if (later.readLine(std::chrono::seconds(5)) == VersionReply) return true;
+  }
+  return false;
+}
+
+// Short of file descriptors it refuses new connections, goes on serving the ones it has and
+// takes new ones once descriptors are free again.
+TEST_F(StandinProgramTest, keepsServingWhenItRunsShortOfFileDescriptors) {
+  constexpr int OpenFileLimit = 48;
+  constexpr int Beyond = 8;
   constexpr int Freed = 10;
   constexpr auto Wait = std::chrono::seconds(5);
   const std::filesystem::path saved = file("after.json");
   StandinProcess process(folder_.path(), {"--headless", "--save-on-exit", saved.string()},
                          OpenFileLimit);
   ASSERT_TRUE(process.readLine()) << process.errorOutput();
-  {
-    // Made once with descriptors to spare, as a sanitized build checks a virtual call's
-    // target type the first time through a pipe.
-    RawConnection early(socketPath().string());
-    early.send(std::string(VersionRequest));
-    EXPECT_EQ(early.readLine(Wait), VersionReply);
-  }
-  auto connections = connectPastTheLimit(process, socketPath().string(), OpenFileLimit, Pending);
+  auto connections = connectPastTheLimit(process, socketPath().string(), OpenFileLimit, Beyond);
+  EXPECT_EQ(connections.back()->readLine(Wait), BusyLine) << process.errorOutput();
+  EXPECT_TRUE(connections.back()->isClosedByPeer(Wait));
   connections.front()->send(std::string(VersionRequest));
   EXPECT_EQ(connections.front()->readLine(Wait), VersionReply) << process.errorOutput();
 
-  connections.erase(connections.begin() + 1, connections.begin() + 1 + Freed);
-  connections.back()->send(std::string(VersionRequest));
-  EXPECT_EQ(connections.back()->readLine(Wait), VersionReply) << "a waiting one is taken";
+  connections.erase(connections.begin(), connections.begin() + Freed);
+  EXPECT_TRUE(isServedOnceMore(socketPath())) << "a freed place is served again";
 
   process.signal(SIGTERM);
   ASSERT_EQ(process.waitForExit(Wait), 0) << process.errorOutput();
@@ -253,20 +262,11 @@ TEST_F(StandinProgramTest, refusesConnectionsBeyondItsMostWithAReason) {
   EXPECT_EQ(connections.back()->readLine(Wait), VersionReply);
 
   RawConnection refused(socketPath().string());
-  EXPECT_EQ(
-      refused.readLine(Wait),
-      R"({"error":{"code":2147614729,"description":"The server is busy: it already serves its most connections, 256"}})");
+  EXPECT_EQ(refused.readLine(Wait), BusyLine);
   EXPECT_TRUE(refused.isClosedByPeer(Wait));
 
   connections.front()->close();
-  std::optional<std::string> answer;
-  for (int attempt = 0; attempt < 50 && !answer; ++attempt) {
-    RawConnection later(socketPath().string());
-    later.send(std::string(VersionRequest));
-    answer = later.readLine(Wait);
-    if (answer != VersionReply) answer.reset();
-  }
-  EXPECT_EQ(answer, VersionReply) << "a freed place is served again";
+  EXPECT_TRUE(isServedOnceMore(socketPath())) << "a freed place is served again";
 }
 
 TEST_F(StandinProgramTest, removesWhatSavesCutShortLeftBesideItsFiles) {

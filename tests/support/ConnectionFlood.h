@@ -10,10 +10,10 @@ namespace standintest {
 
 class StandinProcess;
 
-// Connects until `server`, which may hold `openFileLimit` files, has none left to take a
-// connection with, and then `pending` more that wait in its queue.
+// Makes as many connections to `server`, which may hold `openFileLimit` files, as it has
+// files left, and `beyond` more.
 std::vector<std::unique_ptr<RawConnection>> connectPastTheLimit(const StandinProcess& server,
                                                                 const std::string& socketPath,
-                                                                int openFileLimit, int pending);
+                                                                int openFileLimit, int beyond);
 
 }  // namespace standintest

@@ -395,6 +395,41 @@ TEST(AutomationServer, dropsAPeerWhoseUntakenRepliesPassTheBound) {
   EXPECT_TRUE(other.ask(ReadValue)) << "still serving";
 }
 
+// Out of file descriptors, say: the connection stays pending, so the listening socket stays
+// readable. The server leaves it alone for a while, serving the connections it has.
+TEST(AutomationServer, pausesAcceptingAfterAFailedAcceptServingItsConnections) {
+  const TestRuntimeDir runtime;
+  int acceptCalls = 0;
+  bool isFailing = true;
+  AutomationServer server(ProgId, std::make_shared<EchoObject>());
+  RawClient served(server.socketPath());
+  server.acceptConnections();
+  server.setAcceptCall([&acceptCalls, &isFailing](int listeningFd) {
+    ++acceptCalls;
+    return isFailing ? AcceptResult{std::nullopt, EMFILE} : acceptLocal(listeningFd);
+  });
+  RawClient waiting(server.socketPath());
+  const AcceptOutcome first = server.acceptConnections();
+  const auto failedAt = std::chrono::steady_clock::now();
+  EXPECT_EQ(first.error, EMFILE);
+  EXPECT_TRUE(first.isFirstFailure);
+  EXPECT_FALSE(server.acceptConnections().isFirstFailure) << "a repeat of the same failure";
+
+  acceptCalls = 0;
+  served.send(ReadValue);
+  server.pollOnce(-1);
+  if (std::chrono::steady_clock::now() - failedAt < AcceptRetryDelay) {
+    EXPECT_EQ(acceptCalls, 0) << "the listening socket is left alone for a while";
+  }
+  EXPECT_EQ(served.readLine(), ValueIsZero);
+
+  isFailing = false;
+  pollUntil(server, [&server] { return server.connectionFds().size() == 2; });
+  EXPECT_EQ(server.connectionFds().size(), 2U) << "taken once accepting works again";
+  isFailing = true;
+  EXPECT_TRUE(server.acceptConnections().isFirstFailure) << "the run of failures ended";
+}
+
 TEST(AutomationServer, pollsUntilStopped) {
   const TestRuntimeDir runtime;
   AutomationServer server(ProgId, std::make_shared<EchoObject>());
