@@ -10,4 +10,9 @@ namespace standin {
 // Throws std::system_error; the temporary file is gone afterwards either way.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view contents);
 
+// Removes the temporary files that saves of `file` cut short by a crash or a kill left beside
+// it. Only a program that knows no save of `file` is under way may call it, at its start.
+// A file it cannot remove is left.
+void removeInterruptedSaves(const std::filesystem::path& file);
+
 }  // namespace standin

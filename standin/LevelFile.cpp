@@ -130,6 +130,11 @@ std::string readText(const std::filesystem::path& file) {
 }
 
 json parseJson(const std::string& text) {
+  // The parser takes a NUL byte for the end of the text and would ignore what follows.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    throw FormatError(fillPattern(NotJsonText, {std::to_string(nul + 1)}));
+  }
   try {
     return json::parse(text);
   } catch (const json::parse_error& error) {

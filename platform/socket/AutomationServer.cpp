@@ -1,17 +1,24 @@
 #include "platform/socket/AutomationServer.h"
 
+#include "platform/AutomationError.h"
 #include "platform/socket/LineBuffer.h"
 #include "platform/socket/LocalSocket.h"
+#include "platform/socket/LockFile.h"
 #include "platform/socket/RequestReader.h"
 #include "platform/socket/RuntimeFolder.h"
 #include "platform/socket/WireCodec.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 namespace platform {
@@ -25,6 +32,9 @@ constexpr std::string_view AlreadyRunningText = "A server of this ProgID is alre
 constexpr std::string_view InTheWayText = "Something other than a socket is in the way: ";
 constexpr std::string_view CannotCheckText = "The socket in the way cannot be checked: ";
 constexpr std::string_view CannotListenText = "The server cannot listen on its socket: ";
+constexpr std::string_view CannotLockText = "The server cannot lock its socket: ";
+constexpr std::string_view BusyText = "The server is busy: it takes no more connections";
+constexpr std::string_view LockSuffix = ".lock";
 
 [[noreturn]] void refuse(std::string_view text, std::string_view subject,
                          const std::string& detail = {}) {
@@ -53,7 +63,7 @@ void clearStaleSocket(const std::string& path, std::string_view progId) {
   refuse(AlreadyRunningText, progId);
 }
 
-std::string preparedSocketPath(std::string_view progId, uid_t user) {
+std::string socketPathIn(std::string_view progId, uid_t user) {
   if (!isPlainName(progId)) {
     refuse(NotPlainNameText, progId);
   }
@@ -63,16 +73,56 @@ std::string preparedSocketPath(std::string_view progId, uid_t user) {
   } catch (const RuntimeFolderError& error) {
     throw AutomationServerError(error.what());
   }
-  std::string path = folder + "/" + std::string(progId);
-  clearStaleSocket(path, progId);
-  return path;
+  return folder + "/" + std::string(progId);
 }
 
-UniqueFd listenOn(const std::string& path) {
+// Only the holder of the lock may replace the socket, so that of two servers starting at once
+// one cannot unlink the socket the other has just bound.
+UniqueFd lockFor(const std::string& socketPath, std::string_view progId) {
+  const std::string path = socketPath + std::string(LockSuffix);
+  std::optional<UniqueFd> lock;
+  try {
+    lock = tryLockFile(path);
+  } catch (const std::system_error& error) {
+    refuse(CannotLockText, path, error.code().message());
+  }
+  if (!lock) {
+    refuse(AlreadyRunningText, progId);
+  }
+  return std::move(*lock);
+}
+
+UniqueFd listenOn(const std::string& path, std::string_view progId) {
+  clearStaleSocket(path, progId);
   try {
     return listenLocal(path);
   } catch (const std::system_error& error) {
     refuse(CannotListenText, path, error.code().message());
+  }
+}
+
+// Sent to a peer the server has no room for before it is closed: it has no request to answer.
+std::string refusalLine() {
+  const nlohmann::json refusal = {
+      {"error", {{"code", status::Exception}, {"description", BusyText}}}};
+  return refusal.dump() + "\n";
+}
+
+// The lowest fd that leaves fewer than SpareDescriptors free: the kernel hands out the lowest
+// free one, so an fd at or above it means all below are taken.
+int descriptorCeiling() {
+  rlimit limit{};
+  constexpr auto Highest = static_cast<rlim_t>(std::numeric_limits<int>::max());
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= Highest) {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(limit.rlim_cur) - SpareDescriptors;
+}
+
+void refuseConnection(int fd) {
+  try {
+    sendSome(fd, refusalLine());
+  } catch (const std::system_error&) {
   }
 }
 
@@ -82,9 +132,14 @@ struct AutomationServer::Connection {
   Connection(UniqueFd socket, ObjectRef root)
       : fd(std::move(socket)), received(MaxLineBytes), reader(std::move(root)) {}
 
+  bool hasUnsent() const { return unsentStart < unsent.size(); }
+
   UniqueFd fd;
   LineBuffer received;
   RequestReader reader;
+  // Replies the peer has not taken yet, from unsentStart on.
+  std::string unsent;
+  std::size_t unsentStart = 0;
 };
 
 AutomationServer::AutomationServer(std::string_view progId, ObjectRef root)
@@ -93,8 +148,10 @@ AutomationServer::AutomationServer(std::string_view progId, ObjectRef root)
 AutomationServer::AutomationServer(std::string_view progId, ObjectRef root, uid_t user)
     : root_(std::move(root)),
       user_(user),
-      socketPath_(preparedSocketPath(progId, user)),
-      listening_(listenOn(socketPath_)) {
+      socketPath_(socketPathIn(progId, user)),
+      lock_(lockFor(socketPath_, progId)),
+      listening_(listenOn(socketPath_, progId)),
+      descriptorCeiling_(descriptorCeiling()) {
   struct stat status {};
   if (::stat(socketPath_.c_str(), &status) == 0) {
     socketDevice_ = status.st_dev;
@@ -129,16 +186,35 @@ std::vector<int> AutomationServer::connectionFds() const {
   return fds;
 }
 
-void AutomationServer::acceptConnections() {
-  while (auto socket = acceptLocal(listening_.get())) {
-    if (peerUid(socket->get()) != user_) {
-      continue;
+AcceptOutcome AutomationServer::acceptConnections() {
+  for (;;) {
+    AcceptResult accepted = accept_(listening_.get());
+    if (accepted.error != 0) {
+      const bool isFirstFailure = !isAcceptFailing_;
+      isAcceptFailing_ = true;
+      acceptRetryTime_ = std::chrono::steady_clock::now() + AcceptRetryDelay;
+      return {accepted.error, isFirstFailure};
     }
-    const int fd = socket->get();
-    connections_.emplace(fd, std::make_unique<Connection>(std::move(*socket), root_));
-    if (observer_ != nullptr) {
-      observer_->connectionOpened(fd);
+    isAcceptFailing_ = false;
+    if (!accepted.socket) {
+      return {};
     }
+    takeConnection(std::move(*accepted.socket));
+  }
+}
+
+void AutomationServer::takeConnection(UniqueFd socket) {
+  if (peerUid(socket.get()) != user_) {
+    return;
+  }
+  if (connections_.size() >= MaxConnections || socket.get() >= descriptorCeiling_) {
+    refuseConnection(socket.get());
+    return;
+  }
+  const int fd = socket.get();
+  connections_.emplace(fd, std::make_unique<Connection>(std::move(socket), root_));
+  if (observer_ != nullptr) {
+    observer_->connectionOpened(fd);
   }
 }
 
@@ -148,36 +224,72 @@ void AutomationServer::serveConnection(int fd) {
     return;
   }
   Connection& connection = *found->second;
+  bool isOpen = false;
   try {
-    ReadResult read = receiveSome(fd, ReadChunkBytes);
-    if (read.isEnd) {
-      closeConnection(fd);
-      return;
-    }
-    connection.received.append(read.bytes);
-    while (auto line = connection.received.takeLine()) {
-      RequestOutcome outcome = connection.reader.read(*line);
-      sendAll(fd, outcome.reply);
-      if (outcome.isClosing) {
-        closeConnection(fd);
-        return;
-      }
-    }
+    isOpen = connection.hasUnsent() ? sendUnsent(fd, connection) : readRequests(fd, connection);
   } catch (const std::system_error&) {
-    closeConnection(fd);
-    return;
   }
-  if (connection.received.isOverlong()) {
+  if (!isOpen) {
     closeConnection(fd);
   }
 }
 
-bool AutomationServer::pollOnce(int timeoutMs) {
-  std::vector<pollfd> watched{{wakeRead_.get(), POLLIN, 0}, {listening_.get(), POLLIN, 0}};
-  for (const auto& [fd, connection] : connections_) {
-    watched.push_back({fd, POLLIN, 0});
+bool AutomationServer::readRequests(int fd, Connection& connection) {
+  ReadResult read = receiveSome(fd, ReadChunkBytes);
+  if (read.isEnd) {
+    return false;
   }
-  if (::poll(watched.data(), watched.size(), timeoutMs) <= 0) {
+  connection.received.append(read.bytes);
+  while (auto line = connection.received.takeLine()) {
+    RequestOutcome outcome = connection.reader.read(*line);
+    if (!sendReply(fd, connection, outcome.reply) || outcome.isClosing) {
+      return false;
+    }
+  }
+  if (connection.received.isOverlong()) {
+    return false;
+  }
+  if (connection.hasUnsent()) {
+    waitFor(fd, ConnectionWait::ForOutput);
+  }
+  return true;
+}
+
+// Tries the write at once, so that a reply the socket takes whole is never copied.
+bool AutomationServer::sendReply(int fd, Connection& connection, std::string_view reply) {
+  if (!connection.hasUnsent()) {
+    reply.remove_prefix(sendSome(fd, reply));
+  }
+  connection.unsent.append(reply);
+  return connection.unsent.size() - connection.unsentStart <= MaxUnsentBytes;
+}
+
+bool AutomationServer::sendUnsent(int fd, Connection& connection) {
+  const std::string_view unsent = std::string_view(connection.unsent).substr(connection.unsentStart);
+  connection.unsentStart += sendSome(fd, unsent);
+  if (connection.hasUnsent()) {
+    return true;
+  }
+  connection.unsent = std::string();
+  connection.unsentStart = 0;
+  waitFor(fd, ConnectionWait::ForInput);
+  return true;
+}
+
+void AutomationServer::waitFor(int fd, ConnectionWait wait) {
+  if (observer_ != nullptr) {
+    observer_->connectionWaitChanged(fd, wait);
+  }
+}
+
+bool AutomationServer::pollOnce(int timeoutMs) {
+  const bool isAccepting = std::chrono::steady_clock::now() >= acceptRetryTime_;
+  std::vector<pollfd> watched{{wakeRead_.get(), POLLIN, 0},
+                              {listening_.get(), static_cast<short>(isAccepting ? POLLIN : 0), 0}};
+  for (const auto& [fd, connection] : connections_) {
+    watched.push_back({fd, static_cast<short>(connection->hasUnsent() ? POLLOUT : POLLIN), 0});
+  }
+  if (::poll(watched.data(), watched.size(), timeoutWithRetry(timeoutMs)) <= 0) {
     return true;
   }
   if (watched[0].revents != 0) {
@@ -193,6 +305,16 @@ bool AutomationServer::pollOnce(int timeoutMs) {
     }
   }
   return true;
+}
+
+int AutomationServer::timeoutWithRetry(int timeoutMs) const {
+  const auto untilRetry = std::chrono::ceil<std::chrono::milliseconds>(
+      acceptRetryTime_ - std::chrono::steady_clock::now());
+  if (untilRetry.count() <= 0) {
+    return timeoutMs;
+  }
+  const int retryMs = static_cast<int>(untilRetry.count());
+  return timeoutMs < 0 ? retryMs : std::min(timeoutMs, retryMs);
 }
 
 void AutomationServer::run() {

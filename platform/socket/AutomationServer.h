@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/socket/LocalSocket.h"
 #include "platform/socket/UniqueFd.h"
 #include "platform/Variant.h"
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -20,19 +24,49 @@ class AutomationServerError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// At most this many connections are served at once; one more is refused (see
+// AutomationProtocolNotes.md).
+inline constexpr std::size_t MaxConnections = 256;
+// Nor does it take a connection into one of its last file descriptors: saving a level, the
+// window and the server's own retries need them.
+inline constexpr int SpareDescriptors = 16;
+// A connection whose replies not yet taken by its peer pass this many bytes is dropped.
+inline constexpr std::size_t MaxUnsentBytes = 4 * 1024 * 1024;
+// How long a loop leaves the listening socket alone after the kernel refused to hand out a
+// connection (out of file descriptors, say), serving the open connections meanwhile.
+inline constexpr std::chrono::milliseconds AcceptRetryDelay{100};
+
+// What the server waits for on a connection before it can go on with it: the peer's next
+// requests, or room to write the replies the peer has not taken yet. It reads nothing from a
+// peer that has not taken all its replies.
+enum class ConnectionWait { ForInput, ForOutput };
+
 // Told when a connection comes and goes, so that an event loop can watch its fd.
 class ConnectionObserver {
  public:
   virtual ~ConnectionObserver() = default;
+  // The connection waits for input at first.
   virtual void connectionOpened(int fd) = 0;
+  virtual void connectionWaitChanged(int fd, ConnectionWait wait) = 0;
   // Called while the fd is still open, just before it is closed.
   virtual void connectionClosing(int fd) = 0;
+};
+
+// What acceptConnections() met: the errno of a failure (0 for none) when the kernel would
+// not hand out a connection. The loop then waits AcceptRetryDelay before it tries again.
+// `isFirstFailure` tells the first failure after a success from its repeats, so that a loop
+// can report it once.
+struct AcceptOutcome {
+  int error = 0;
+  bool isFirstFailure = false;
 };
 
 // Serves one root object as handle 0 of every connection on `<runtime folder>/<progId>`.
 // It owns no thread: either run() drives it until stop(), or an outside event loop watches
 // listeningFd() and each connection's fd and calls acceptConnections() and serveConnection()
-// when they are readable. A reply is written in full before the next request is read.
+// when they are ready. Nothing waits on a peer: a reply the socket cannot take at once is
+// kept until it can. While the server lives it holds `<socket>.lock`, so that two servers
+// starting at once cannot both take the socket.
 class AutomationServer {
  public:
   // Accepts peers of this process's own user id. Throws AutomationServerError.
@@ -49,9 +83,18 @@ class AutomationServer {
   std::vector<int> connectionFds() const;
   void setObserver(ConnectionObserver* observer) { observer_ = observer; }
 
-  // Takes every pending connection; closes those of other users without a word.
-  void acceptConnections();
-  // Reads what the peer sent and answers each whole request; an unknown fd is ignored.
+  // Takes every pending connection; closes those of other users without a word, and refuses
+  // those beyond MaxConnections or SpareDescriptors. Never throws for a failed accept: it
+  // returns it.
+  AcceptOutcome acceptConnections();
+  // Takes pending connections with `accept` from now on instead of acceptLocal, so that a test
+  // can make it fail.
+  void setAcceptCall(std::function<AcceptResult(int listeningFd)> accept) {
+    accept_ = std::move(accept);
+  }
+  // Goes on with a connection whose fd is ready for what it waits for: reads what the peer
+  // sent and answers each whole request, or writes the replies it has not taken yet. An
+  // unknown fd is ignored.
   void serveConnection(int fd);
 
   // Waits up to `timeoutMs` (-1: without end) and handles what became ready. False when it
@@ -64,18 +107,31 @@ class AutomationServer {
  private:
   struct Connection;
 
+  // Each returns false when the connection must close.
+  bool readRequests(int fd, Connection& connection);
+  bool sendReply(int fd, Connection& connection, std::string_view reply);
+  bool sendUnsent(int fd, Connection& connection);
+  void takeConnection(UniqueFd socket);
+  void waitFor(int fd, ConnectionWait wait);
   void closeConnection(int fd);
   void drainWake();
+  // The poll timeout that also ends a pause of accepting in time.
+  int timeoutWithRetry(int timeoutMs) const;
 
   ObjectRef root_;
   uid_t user_;
   std::string socketPath_;
+  UniqueFd lock_;
   UniqueFd listening_;
   dev_t socketDevice_ = 0;
   ino_t socketInode_ = 0;
   UniqueFd wakeRead_;
   UniqueFd wakeWrite_;
+  int descriptorCeiling_;
+  std::function<AcceptResult(int)> accept_ = acceptLocal;
   ConnectionObserver* observer_ = nullptr;
+  bool isAcceptFailing_ = false;
+  std::chrono::steady_clock::time_point acceptRetryTime_;
   std::map<int, std::unique_ptr<Connection>> connections_;
 };
 

@@ -71,18 +71,18 @@ UniqueFd listenLocal(const std::string& path) {
   return fd;
 }
 
-std::optional<UniqueFd> acceptLocal(int listeningFd) {
+AcceptResult acceptLocal(int listeningFd) {
   for (;;) {
     UniqueFd fd(::accept4(listeningFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (fd.isOpen()) {
-      return fd;
+      return {std::move(fd), 0};
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      return std::nullopt;
+      return {};
     }
     // A peer that gave up before we took it costs only its own connection.
     if (errno != EINTR && errno != ECONNABORTED) {
-      throwErrno("accept");
+      return {std::nullopt, errno};
     }
   }
 }
@@ -106,6 +106,21 @@ void sendAll(int fd, std::string_view bytes) {
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       waitWritable(fd);
       continue;
+    }
+    if (errno != EINTR) {
+      throwErrno("send");
+    }
+  }
+}
+
+std::size_t sendSome(int fd, std::string_view bytes) {
+  for (;;) {
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) {
+      return static_cast<std::size_t>(sent);
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      return 0;
     }
     if (errno != EINTR) {
       throwErrno("send");

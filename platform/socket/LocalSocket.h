@@ -18,14 +18,26 @@ UniqueFd connectLocal(const std::string& path);
 // A non-blocking listening socket bound to `path`, which must not exist.
 UniqueFd listenLocal(const std::string& path);
 
-// The next pending connection, non-blocking; nothing when none is waiting.
-std::optional<UniqueFd> acceptLocal(int listeningFd);
+// What one accept brought: a connection, nothing waiting (neither set), or the errno of a
+// failure. A failure is returned, not thrown: it is to be expected when descriptors run out,
+// when even a sanitizer cannot check a thrown exception's type.
+struct AcceptResult {
+  std::optional<UniqueFd> socket;
+  int error = 0;
+};
+
+// The next pending connection, non-blocking.
+AcceptResult acceptLocal(int listeningFd);
 
 // The user id of the process that connected, as the kernel recorded it.
 std::optional<uid_t> peerUid(int fd);
 
 // Writes all of `bytes`, waiting while a non-blocking socket is full. Never raises SIGPIPE.
 void sendAll(int fd, std::string_view bytes);
+
+// Writes what the socket takes of `bytes` without waiting; how many bytes it took, 0 when it
+// is full. Never raises SIGPIPE.
+std::size_t sendSome(int fd, std::string_view bytes);
 
 // What one read brought: some bytes, the peer's orderly end, or nothing yet (non-blocking).
 struct ReadResult {

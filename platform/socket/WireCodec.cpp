@@ -35,6 +35,10 @@ json parseLine(std::string_view line) {
   if (!line.empty() && line.back() == '\n') {
     line.remove_suffix(1);
   }
+  // The parser takes a NUL byte for the end of the text and would ignore what follows.
+  if (line.find('\0') != std::string_view::npos) {
+    fail(NotJsonText);
+  }
   json message = json::parse(line.begin(), line.end(), nullptr, false);
   if (message.is_discarded()) {
     fail(NotJsonText);

@@ -11,7 +11,8 @@ class QSocketNotifier;
 namespace standin {
 
 // Serves the automation server from the Qt event loop: a socket notifier on its listening fd
-// and one on each connection's fd, so calls are answered one request at a time between the
+// and a pair on each connection's fd, one for reading and one for writing, of which only the
+// one the connection waits for is on. Calls are answered one request at a time between the
 // window's own events. The server must outlive it.
 class ServerNotifier : public QObject, private platform::ConnectionObserver {
  public:
@@ -21,13 +22,20 @@ class ServerNotifier : public QObject, private platform::ConnectionObserver {
   ~ServerNotifier() override;
 
  private:
+  struct ConnectionNotifiers {
+    QSocketNotifier* input;
+    QSocketNotifier* output;
+  };
+
   void connectionOpened(int fd) override;
+  void connectionWaitChanged(int fd, platform::ConnectionWait wait) override;
   void connectionClosing(int fd) override;
   void acceptConnections();
 
   platform::AutomationServer& server_;
+  QSocketNotifier* listening_;
   // Owned as children; each goes with deleteLater, as it may be the one whose signal is running.
-  std::map<int, QSocketNotifier*> connections_;
+  std::map<int, ConnectionNotifiers> connections_;
 };
 
 }  // namespace standin

@@ -81,8 +81,11 @@ TEST(LevelFile, refusesABadFileWithOneErrorNamingTheFileAndTheFault) {
   };
   const std::string box = R"("vertices": [[0,0,0],[1,0,0],[0,1,0]], "surfaces": [[0,1,2]])";
   const std::string selection = R"("selection": {"sector": 0, "surface": 0})";
+  const std::string good = "{\"sectors\": [{" + box + "}], " + selection + "}";
   const std::vector<Case> cases = {
       {"not JSON", "{\"sectors\": [", "it is not JSON (syntax error at byte 14)."},
+      {"NUL byte behind a level", good + std::string(1, '\0') + "}",
+       "it is not JSON (syntax error at byte " + std::to_string(good.size() + 1) + ")."},
       {"empty file", "", "it is not JSON (syntax error at byte 1)."},
       {"an array", "[]", "the file is not an object."},
       {"no sectors", "{" + selection + "}", "the file has no member \"sectors\"."},

@@ -14,8 +14,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <atomic>
+#include <latch>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <system_error>
 #include <vector>
 
@@ -112,6 +118,10 @@ TEST(AutomationServer, answersUnreadableRequestsWithoutChangingAnything) {
        R"({"id":8,"object":0,"name":"Value","kind":"put","args":[{"object":3}]})" "\n",
        failureReply(8, "No object has the handle 3")},
       {"release of an unknown handle", R"({"release":3})" "\n", std::nullopt},
+      {"NUL byte behind a request",
+       R"({"id":6,"object":0,"name":"Value","kind":"put","args":[{"int":1}]})" + std::string(1, '\0') +
+           "\n",
+       std::nullopt},
       {"oversized line", R"({"id":5,"object":0,"name":")" + std::string(MaxLineBytes, 'x') + "\n",
        std::nullopt},
   };
@@ -212,21 +222,68 @@ TEST(AutomationServer, makesItsFolderAndRemovesItsSocketAtTheEnd) {
   EXPECT_NE(::access(socketPath(runtime).c_str(), F_OK), 0);
 }
 
-TEST(AutomationServer, replacesAStaleSocketButNotAnotherServersOne) {
+TEST(AutomationServer, replacesAStaleSocketButRemovesNoSocketButItsOwn) {
   const TestRuntimeDir runtime;
   runtime.makeFolder();
   listenLocal(socketPath(runtime));
-  auto first = std::make_unique<AutomationServer>(ProgId, std::make_shared<EchoObject>());
+  auto server = std::make_unique<AutomationServer>(ProgId, std::make_shared<EchoObject>());
   ::unlink(socketPath(runtime).c_str());
-  const ServerThread second(ProgId, std::make_shared<EchoObject>());
-  first.reset();
-  RawClient client(socketPath(runtime));
-  EXPECT_EQ(client.ask(ReadValue), ValueIsZero);
+  const UniqueFd other = listenLocal(socketPath(runtime));
+  server.reset();
+  EXPECT_EQ(::access(socketPath(runtime).c_str(), F_OK), 0);
+}
+
+// The lock beside the socket is what decides: while another holds it, even a dead socket is
+// not replaced.
+TEST(AutomationServer, leavesTheSocketAloneWhileAnotherHoldsItsLock) {
+  const TestRuntimeDir runtime;
+  runtime.makeFolder();
+  listenLocal(socketPath(runtime));
+  const std::string lockPath = socketPath(runtime) + ".lock";
+  const UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
+  expectThrowsWithText<AutomationServerError>(
+      [] { AutomationServer(ProgId, std::make_shared<EchoObject>()); },
+      "A server of this ProgID is already running: Test.Echo");
+  EXPECT_EQ(::access(socketPath(runtime).c_str(), F_OK), 0);
+}
+
+// Two servers starting at once over a dead socket: one serves, the other refuses to start.
+TEST(AutomationServer, letsOneOfTwoServersStartingAtOnceTakeTheSocket) {
+  constexpr int Trials = 150;
+  const TestRuntimeDir runtime;
+  runtime.makeFolder();
+  for (int trial = 0; trial < Trials; ++trial) {
+    SCOPED_TRACE(trial);
+    listenLocal(socketPath(runtime));
+    std::unique_ptr<AutomationServer> servers[2];
+    std::latch start(2);
+    const auto startServer = [&start](std::unique_ptr<AutomationServer>& server) {
+      start.arrive_and_wait();
+      try {
+        server = std::make_unique<AutomationServer>(ProgId, std::make_shared<EchoObject>());
+      } catch (const AutomationServerError&) {
+      }
+    };
+    std::thread first(startServer, std::ref(servers[0]));
+    std::thread second(startServer, std::ref(servers[1]));
+    first.join();
+    second.join();
+    ASSERT_NE(servers[0] == nullptr, servers[1] == nullptr) << "exactly one started";
+    AutomationServer& started = servers[0] ? *servers[0] : *servers[1];
+    const UniqueFd client = connectLocal(socketPath(runtime));
+    started.acceptConnections();
+    ASSERT_EQ(started.connectionFds().size(), 1U) << "the socket leads to the one that started";
+  }
 }
 
 class RecordingObserver : public ConnectionObserver {
  public:
   void connectionOpened(int fd) override { events.push_back("opened " + std::to_string(fd)); }
+  void connectionWaitChanged(int fd, ConnectionWait wait) override {
+    const bool isForOutput = wait == ConnectionWait::ForOutput;
+    events.push_back((isForOutput ? "output " : "input ") + std::to_string(fd));
+  }
   void connectionClosing(int fd) override { events.push_back("closing " + std::to_string(fd)); }
   std::vector<std::string> events;
 };
@@ -257,6 +314,120 @@ TEST(AutomationServer, canBeDrivenByAnOutsideEventLoop) {
   EXPECT_EQ(observer.events,
             (std::vector<std::string>{"opened " + std::to_string(fd),
                                       "closing " + std::to_string(fd)}));
+}
+
+std::string callLine(int id, std::string_view name, std::string_view kind,
+                     const std::string& args) {
+  return R"({"id":)" + std::to_string(id) + R"(,"object":0,"name":")" + std::string(name) +
+         R"(","kind":")" + std::string(kind) + R"(","args":[)" + args + "]}\n";
+}
+
+std::string stringValue(std::size_t size) {
+  return R"({"string":")" + std::string(size, 'x') + R"("})";
+}
+
+// Polls until `isDone` or a bounded number of rounds has passed.
+template <typename Done>
+void pollUntil(AutomationServer& server, Done isDone) {
+  constexpr int MaxRounds = 2000;
+  for (int round = 0; round < MaxRounds && !isDone(); ++round) {
+    server.pollOnce(10);
+  }
+}
+
+// A reply bigger than the socket takes at once waits for its peer; others are served meanwhile.
+TEST(AutomationServer, keepsARepliesUntilThePeerTakesThemServingOthersMeanwhile) {
+  constexpr std::size_t BigText = 900 * 1024;
+  const TestRuntimeDir runtime;
+  RecordingObserver observer;
+  AutomationServer server(ProgId, std::make_shared<EchoObject>());
+  server.setObserver(&observer);
+  RawClient slow(server.socketPath());
+  std::thread sender([&slow] { slow.send(callLine(1, "Echo", "method", stringValue(BigText))); });
+  pollUntil(server, [&observer] { return observer.events.size() >= 2; });
+  sender.join();
+  ASSERT_EQ(server.connectionFds().size(), 1U);
+  const std::string fd = std::to_string(server.connectionFds().front());
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"opened " + fd, "output " + fd}));
+
+  RawClient other(server.socketPath());
+  std::atomic<bool> isAnswered = false;
+  std::thread asker([&] {
+    EXPECT_EQ(other.ask(ReadValue), ValueIsZero);
+    isAnswered = true;
+  });
+  pollUntil(server, [&isAnswered] { return isAnswered.load(); });
+  asker.join();
+
+  std::optional<std::string> reply;
+  std::thread reader([&] { reply = slow.readLine(); });
+  pollUntil(server, [&observer] { return observer.events.size() >= 4; });
+  reader.join();
+  EXPECT_EQ(reply, R"({"id":1,"result":)" + stringValue(BigText) + "}");
+  EXPECT_EQ(observer.events.back(), "input " + fd);
+}
+
+// The replies of one read of requests can be far more than the requests: a peer that takes
+// none of them is dropped rather than kept at any cost.
+TEST(AutomationServer, dropsAPeerWhoseUntakenRepliesPassTheBound) {
+  constexpr std::size_t BigText = 900 * 1024;
+  constexpr int Requests = 500;
+  constexpr std::size_t MaxRead = 32 * 1024 * 1024;
+  const TestRuntimeDir runtime;
+  const ServerThread server(ProgId, std::make_shared<EchoObject>());
+  RawClient client(socketPath(runtime));
+  ASSERT_TRUE(client.ask(callLine(1, "Value", "put", stringValue(BigText))));
+  std::string requests;
+  for (int id = 2; id < 2 + Requests; ++id) {
+    requests += callLine(id, "Value", "get", "");
+  }
+  client.send(requests);
+  std::size_t read = 0;
+  while (read < MaxRead) {
+    const std::optional<std::string> line = client.readLine();
+    if (!line) {
+      break;
+    }
+    read += line->size();
+  }
+  EXPECT_LT(read, MaxRead) << "the server closed the connection";
+  RawClient other(socketPath(runtime));
+  EXPECT_TRUE(other.ask(ReadValue)) << "still serving";
+}
+
+// Out of file descriptors, say: the connection stays pending, so the listening socket stays
+// readable. The server leaves it alone for a while, serving the connections it has.
+TEST(AutomationServer, pausesAcceptingAfterAFailedAcceptServingItsConnections) {
+  const TestRuntimeDir runtime;
+  int acceptCalls = 0;
+  bool isFailing = true;
+  AutomationServer server(ProgId, std::make_shared<EchoObject>());
+  RawClient served(server.socketPath());
+  server.acceptConnections();
+  server.setAcceptCall([&acceptCalls, &isFailing](int listeningFd) {
+    ++acceptCalls;
+    return isFailing ? AcceptResult{std::nullopt, EMFILE} : acceptLocal(listeningFd);
+  });
+  RawClient waiting(server.socketPath());
+  const AcceptOutcome first = server.acceptConnections();
+  const auto failedAt = std::chrono::steady_clock::now();
+  EXPECT_EQ(first.error, EMFILE);
+  EXPECT_TRUE(first.isFirstFailure);
+  EXPECT_FALSE(server.acceptConnections().isFirstFailure) << "a repeat of the same failure";
+
+  acceptCalls = 0;
+  served.send(ReadValue);
+  server.pollOnce(-1);
+  if (std::chrono::steady_clock::now() - failedAt < AcceptRetryDelay) {
+    EXPECT_EQ(acceptCalls, 0) << "the listening socket is left alone for a while";
+  }
+  EXPECT_EQ(served.readLine(), ValueIsZero);
+
+  isFailing = false;
+  pollUntil(server, [&server] { return server.connectionFds().size() == 2; });
+  EXPECT_EQ(server.connectionFds().size(), 2U) << "taken once accepting works again";
+  isFailing = true;
+  EXPECT_TRUE(server.acceptConnections().isFirstFailure) << "the run of failures ended";
 }
 
 TEST(AutomationServer, pollsUntilStopped) {

@@ -19,7 +19,7 @@ constexpr std::size_t ChunkBytes = 64 * 1024;
 platform::UniqueFd acceptOne(int listeningFd) {
   pollfd entry{listeningFd, POLLIN, 0};
   ::poll(&entry, 1, -1);
-  return *platform::acceptLocal(listeningFd);
+  return std::move(*platform::acceptLocal(listeningFd).socket);
 }
 
 // Reads until a whole line is there; false when the client went first.

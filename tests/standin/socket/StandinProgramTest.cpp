@@ -1,12 +1,13 @@
 #include "standin/socket/StandinProgram.h"
 
 #include "tests/standin/AutomationCall.h"
-#include "tests/standin/socket/RawConnection.h"
+#include "tests/support/socket/RawConnection.h"
 #include "tests/standin/TemporaryFolder.h"
 #include "platform/socket/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
 #include "standin/SampleLevel.h"
 #include "tests/support/socket/StandinProcess.h"
+#include "tests/support/socket/ConnectionFlood.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -185,6 +186,105 @@ TEST_F(StandinProgramTest, survivesFaultyClientsWithTheLevelUnchanged) {
   const standin::Level sample = standin::makeSampleLevel();
   EXPECT_EQ(after.sectors(), sample.sectors());
   EXPECT_EQ(after.selection(), sample.selection());
+}
+
+constexpr std::string_view VersionRequest =
+    R"({"id": 2, "object": 0, "name": "Version", "kind": "get", "args": []})" "\n";
+constexpr std::string_view VersionReply = R"({"id":2,"result":{"double":8.5}})";
+
+// The peer sends one line whose failure repeats its text, more than the socket takes at once,
+// and never reads.
+TEST_F(StandinProgramTest, servesOthersAndEndsOnSigtermWhileAPeerTakesNoReplies) {
+  constexpr std::size_t KindBytes = 1000 * 1000;
+  constexpr auto Wait = std::chrono::seconds(5);
+  const auto process = startServing({"--headless", "--save-on-exit", file("after.json").string()});
+  RawConnection silent(socketPath().string());
+  ASSERT_TRUE(silent.send(R"({"id": 1, "object": 0, "name": "Version", "kind": ")" +
+                          std::string(KindBytes, 'k') + R"(", "args": []})" "\n"));
+  RawConnection other(socketPath().string());
+  other.send(std::string(VersionRequest));
+  EXPECT_EQ(other.readLine(Wait), VersionReply);
+
+  process->signal(SIGTERM);
+  ASSERT_EQ(process->waitForExit(Wait), 0) << process->errorOutput();
+  EXPECT_TRUE(std::filesystem::exists(file("after.json")));
+}
+
+constexpr std::string_view BusyLine =
+    R"({"error":{"code":2147614729,"description":"The server is busy: it takes no more connections"}})";
+
+// Whether a new connection is served within a few tries: a place is freed once the server has
+// seen a connection close, which may be after the next one came.
+bool isServedOnceMore(const std::filesystem::path& socket) {
+  constexpr int Tries = 50;
+  for (int attempt = 0; attempt < Tries; ++attempt) {
+    RawConnection later(socket.string());
+    later.send(std::string(VersionRequest));
+    if (later.readLine(std::chrono::seconds(5)) == VersionReply) return true;
+  }
+  return false;
+}
+
+// Short of file descriptors it refuses new connections, goes on serving the ones it has and
+// takes new ones once descriptors are free again.
+TEST_F(StandinProgramTest, keepsServingWhenItRunsShortOfFileDescriptors) {
+  constexpr int OpenFileLimit = 48;
+  constexpr int Beyond = 8;
+  constexpr int Freed = 10;
+  constexpr auto Wait = std::chrono::seconds(5);
+  const std::filesystem::path saved = file("after.json");
+  StandinProcess process(folder_.path(), {"--headless", "--save-on-exit", saved.string()},
+                         OpenFileLimit);
+  ASSERT_TRUE(process.readLine()) << process.errorOutput();
+  auto connections = connectPastTheLimit(process, socketPath().string(), OpenFileLimit, Beyond);
+  EXPECT_EQ(connections.back()->readLine(Wait), BusyLine) << process.errorOutput();
+  EXPECT_TRUE(connections.back()->isClosedByPeer(Wait));
+  connections.front()->send(std::string(VersionRequest));
+  EXPECT_EQ(connections.front()->readLine(Wait), VersionReply) << process.errorOutput();
+
+  connections.erase(connections.begin(), connections.begin() + Freed);
+  EXPECT_TRUE(isServedOnceMore(socketPath())) << "a freed place is served again";
+
+  process.signal(SIGTERM);
+  ASSERT_EQ(process.waitForExit(Wait), 0) << process.errorOutput();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
+TEST_F(StandinProgramTest, refusesConnectionsBeyondItsMostWithAReason) {
+  constexpr std::size_t MaxConnections = 256;
+  constexpr auto Wait = std::chrono::seconds(5);
+  const auto process = startServing({"--headless"});
+  std::vector<std::unique_ptr<RawConnection>> connections;
+  for (std::size_t index = 0; index < MaxConnections; ++index) {
+    connections.push_back(std::make_unique<RawConnection>(socketPath().string()));
+  }
+  connections.back()->send(std::string(VersionRequest));
+  EXPECT_EQ(connections.back()->readLine(Wait), VersionReply);
+
+  RawConnection refused(socketPath().string());
+  EXPECT_EQ(refused.readLine(Wait), BusyLine);
+  EXPECT_TRUE(refused.isClosedByPeer(Wait));
+
+  connections.front()->close();
+  EXPECT_TRUE(isServedOnceMore(socketPath())) << "a freed place is served again";
+}
+
+TEST_F(StandinProgramTest, removesWhatSavesCutShortLeftBesideItsFiles) {
+  standin::saveLevel(standin::makeSampleLevel(), file("level.json"));
+  const std::vector<std::string> leftovers = {"level.json.saving-Ab12Cd", "after.json.saving-x0Y1z2"};
+  const std::vector<std::string> others = {"level.json.saving-notes.txt", "level.json.backup",
+                                           "other.json.saving-Ab12Cd"};
+  for (const auto& names : {leftovers, others}) {
+    for (const std::string& name : names) std::ofstream(file(name)) << "{";
+  }
+  const auto process = startServing({"--headless", "--level", file("level.json").string(),
+                                     "--save-on-exit", file("after.json").string()});
+  for (const std::string& name : leftovers) {
+    EXPECT_FALSE(std::filesystem::exists(file(name))) << name;
+  }
+  for (const std::string& name : others) {
+    EXPECT_TRUE(std::filesystem::exists(file(name))) << name;
+  }
 }
 
 TEST_F(StandinProgramTest, refusesASecondInstanceAsAlreadyRunning) {

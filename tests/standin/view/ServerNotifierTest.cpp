@@ -5,6 +5,7 @@
 #include "standin/SampleLevel.h"
 #include "tests/standin/AutomationCall.h"
 #include "tests/standin/view/ViewLevels.h"
+#include "tests/support/socket/RawConnection.h"
 #include "tests/support/socket/TestRuntimeDir.h"
 
 #include <QSocketNotifier>
@@ -13,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include <sys/socket.h>
@@ -80,6 +84,67 @@ TEST(ServerNotifier, answersSocketClientsFromTheQtEventLoop) {
   EXPECT_TRUE(QTest::qWaitFor([&server] { return server.connectionFds().empty(); }, WaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&notifier] { return watchedFds(notifier) == 1; }, WaitMs))
       << watchedFds(notifier);
+}
+
+// The failure repeats the request's text, more than the socket takes at once: the rest is
+// written as the client reads, from the event loop.
+TEST(ServerNotifier, writesAReplyBiggerThanTheSocketTakesAsTheClientReadsIt) {
+  constexpr std::size_t KindBytes = 1000 * 1000;
+  const platformtest::TestRuntimeDir runtimeDir;
+  standin::Level level = standin::makeSampleLevel();
+  platform::AutomationServer server("JED.App", standin::makeApplicationObject(level));
+  const standin::ServerNotifier notifier(server);
+  const std::string kind(KindBytes, 'k');
+  std::optional<std::string> reply;
+  ASSERT_TRUE(runClientInEventLoop(server, [&server, &kind, &reply] {
+    standintest::RawConnection connection(server.socketPath());
+    connection.send(R"({"id": 1, "object": 0, "name": "Version", "kind": ")" + kind +
+                    R"(", "args": []})" "\n");
+    reply = connection.readLine();
+  }));
+  ASSERT_TRUE(reply);
+  EXPECT_NE(reply->find(kind + "\"}"), std::string::npos) << reply->substr(0, 100);
+}
+
+// Takes what is written to std::cerr while it lives.
+class CapturedErrors {
+ public:
+  CapturedErrors() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+  CapturedErrors(const CapturedErrors&) = delete;
+  CapturedErrors& operator=(const CapturedErrors&) = delete;
+  ~CapturedErrors() { std::cerr.rdbuf(old_); }
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* old_;
+};
+
+// A failed accept leaves the connection pending and the listening socket readable: the loop
+// neither spins on it nor reports each try, and takes the connection once it can.
+TEST(ServerNotifier, waitsOutARunOfFailedAcceptsReportingItOnce) {
+  constexpr int RunMs = 500;
+  constexpr int MostTries = RunMs / 100 + 3;
+  const platformtest::TestRuntimeDir runtimeDir;
+  int acceptCalls = 0;
+  bool isFailing = true;
+  standin::Level level = standin::makeSampleLevel();
+  platform::AutomationServer server("JED.App", standin::makeApplicationObject(level));
+  server.setAcceptCall([&acceptCalls, &isFailing](int listeningFd) {
+    ++acceptCalls;
+    return isFailing ? platform::AcceptResult{std::nullopt, EMFILE}
+                     : platform::acceptLocal(listeningFd);
+  });
+  const standin::ServerNotifier notifier(server);
+  const CapturedErrors errors;
+  const standintest::RawConnection waiting(server.socketPath());
+  QTest::qWait(RunMs);
+  EXPECT_GE(acceptCalls, 1);
+  EXPECT_LE(acceptCalls, MostTries) << "no busy loop";
+  EXPECT_EQ(errors.text(), "jed-standin: cannot take a connection: Too many open files\n");
+
+  isFailing = false;
+  EXPECT_TRUE(QTest::qWaitFor([&server] { return server.connectionFds().size() == 1; }, WaitMs));
 }
 
 TEST(ServerNotifier, servesACallThatChangesTheLevelOnTheLoopsThread) {

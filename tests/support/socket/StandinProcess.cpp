@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -35,10 +36,21 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// The shell lowers the limit, then becomes the program, which keeps its process id.
+std::string programWithLimit(std::vector<std::string>& arguments, std::optional<int> limit) {
+  if (!limit) {
+    arguments.insert(arguments.begin(), STANDIN_PROGRAM);
+    return STANDIN_PROGRAM;
+  }
+  const std::string script = "ulimit -n " + std::to_string(*limit) + " && exec \"$0\" \"$@\"";
+  arguments.insert(arguments.begin(), {"/bin/sh", "-c", script, STANDIN_PROGRAM});
+  return "/bin/sh";
+}
+
 }  // namespace
 
 StandinProcess::StandinProcess(const std::filesystem::path& runtimeDir,
-                               std::vector<std::string> arguments)
+                               std::vector<std::string> arguments, std::optional<int> openFileLimit)
 {
   std::string errorName = (runtimeDir / "stderr-XXXXXX").string();
   const int errorFd = ::mkostemp(errorName.data(), O_CLOEXEC);
@@ -52,9 +64,9 @@ StandinProcess::StandinProcess(const std::filesystem::path& runtimeDir,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
-  arguments.insert(arguments.begin(), STANDIN_PROGRAM);
+  const std::string program = programWithLimit(arguments, openFileLimit);
   std::vector<std::string> environment = environmentWith(runtimeDir);
-  const int spawned = ::posix_spawn(&pid_, STANDIN_PROGRAM, &actions, nullptr,
+  const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr,
                                     pointersTo(arguments).data(), pointersTo(environment).data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
@@ -86,6 +98,12 @@ int StandinProcess::waitForExit(std::chrono::milliseconds wait) {
   }
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int StandinProcess::openFileCount() const {
+  const std::filesystem::path folder = "/proc/" + std::to_string(pid_) + "/fd";
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder),
+                                        std::filesystem::directory_iterator()));
 }
 
 std::string StandinProcess::errorOutput() const {

@@ -13,10 +13,12 @@
 namespace standintest {
 
 // The real jed-standin program, started with its runtime folder under `runtimeDir`, its
-// standard output read through a pipe and its standard error kept in a file.
+// standard output read through a pipe and its standard error kept in a file. With
+// `openFileLimit` it may hold no more open files than that.
 class StandinProcess {
  public:
-  StandinProcess(const std::filesystem::path& runtimeDir, std::vector<std::string> arguments);
+  StandinProcess(const std::filesystem::path& runtimeDir, std::vector<std::string> arguments,
+                 std::optional<int> openFileLimit = std::nullopt);
   StandinProcess(const StandinProcess&) = delete;
   StandinProcess& operator=(const StandinProcess&) = delete;
   // Kills the program if it still runs.
@@ -28,6 +30,8 @@ class StandinProcess {
   // The exit code, or -1 when it did not exit by itself within the wait (it is killed then).
   int waitForExit(std::chrono::milliseconds wait = std::chrono::seconds(20));
   std::string errorOutput() const;
+  // How many file descriptors it holds open now.
+  int openFileCount() const;
 
  private:
   pid_t pid_ = -1;

@@ -1,4 +1,4 @@
-#include "tests/standin/socket/RawConnection.h"
+#include "tests/support/socket/RawConnection.h"
 
 #include <poll.h>
 #include <sys/socket.h>
