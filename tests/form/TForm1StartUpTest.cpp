@@ -28,7 +28,7 @@ void expectRefused(FormSession& session, const Names& calls, const ShownMessage&
   EXPECT_TRUE(session.form->hasRequestedTermination());
   EXPECT_EQ(session.view.terminationRequests, 1);
   EXPECT_TRUE(session.view.panelText.empty());
-  session.form->applicationActivated();
+  session.switchBack();
   EXPECT_EQ(session.recorder.callNames(), calls);
 }
 
@@ -105,7 +105,7 @@ TEST(FormCreate, versionThatIsNoNumberEndsStartUpInTheErrorBox) {
     EXPECT_EQ(session.shown(), (std::vector<ShownMessage>{{MessageKind::Error, row.text}}));
     EXPECT_FALSE(session.form->hasRequestedTermination());
     EXPECT_TRUE(session.view.panelText.empty());
-    session.form->applicationActivated();
+    session.switchBack();
     EXPECT_EQ(session.recorder.callNames(), Names{"Version"});
   }
 }
@@ -116,7 +116,7 @@ TEST(FormCreate, failingVersionQueryEndsStartUpInTheErrorBox) {
   session.open();
   EXPECT_EQ(session.shown(),
             (std::vector<ShownMessage>{{MessageKind::Error, "JED is busy."}}));
-  session.form->applicationActivated();
+  session.switchBack();
   EXPECT_EQ(session.recorder.callNames(), Names{"Version"});
 }
 
@@ -129,7 +129,7 @@ TEST(FormCreate, failingFirstRefreshLeavesTheActivationHookInPlace) {
   EXPECT_EQ(session.shown(),
             (std::vector<ShownMessage>{{MessageKind::Error, "no map open."}}));
   EXPECT_TRUE(session.view.panelText.empty());
-  session.form->applicationActivated();
+  session.switchBack();
   EXPECT_EQ(session.view.panelText, "0 3");
   EXPECT_EQ(session.callsNamed("GetSurface"), 1u);
 }

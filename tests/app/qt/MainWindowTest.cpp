@@ -266,12 +266,7 @@ TEST(MainWindow, answersTheBehavioursQuestionsFromItsControls) {
                                        {MessageKind::Error, "JED has closed."}}));
 }
 
-// The offscreen platform never makes the application inactive again, so the first activation
-// can be seen only in a process of its own, as ctest runs each test.
 TEST(OnActivated, refreshesWhenTheWindowFirstBecomesActiveAndAtEachSwitchBack) {
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-    GTEST_SKIP() << "the application was made active by an earlier test in this process";
-  }
   WindowSession session;
   session.open();
   ASSERT_EQ(session.callsNamed("MapMode"), 1u);
@@ -279,7 +274,7 @@ TEST(OnActivated, refreshesWhenTheWindowFirstBecomesActiveAndAtEachSwitchBack) {
   EXPECT_EQ(session.callsNamed("MapMode"), 2u);
 
   session.level.select({0, 5});
-  switchBackToProgram();
+  switchBackToProgram(*session.form);
   EXPECT_EQ(session.callsNamed("MapMode"), 3u);
   EXPECT_EQ(session.form->SurfacePanel->text(), "0 5");
   EXPECT_TRUE(session.messages.shown.empty());
