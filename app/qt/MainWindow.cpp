@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <limits>
 #include <string_view>
 
 namespace app {
@@ -78,9 +79,11 @@ QLabel* makePanel(QWidget* window) {
   return panel;
 }
 
+// The boxes take text of any length; Qt's own limit would cut it at 32767 characters.
 AutoSelectEdit* makeEditBox(QWidget* window, const char* text, const forms::Rect& geometry) {
   auto* box = new AutoSelectEdit(QString::fromUtf8(text), window);
   box->setGeometry(qtRect(geometry));
+  box->setMaxLength(std::numeric_limits<int>::max());
   return box;
 }
 
