@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ TEST(FormCreate, versionThatIsNoNumberEndsStartUpInTheErrorBox) {
   } rows[] = {
       {"empty", Variant(), "Invalid variant operation."},
       {"text", "eight and a half", "Could not convert variant of type (String) into type (Double)."},
+      {"NaN", std::nan(""), "Invalid variant operation."},
+      {"text beyond the fixed-point scale", "1e30",
+       "Overflow while converting variant of type (String) into type (Currency)."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
