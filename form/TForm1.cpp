@@ -29,14 +29,14 @@ constexpr std::int32_t SurfaceMapMode = 1;
 }  // namespace
 
 TForm1::TForm1(FormView& view, host::ToolState& state, platform::ObjectFactory& automation)
-    : view_(view), state_(state), automation_(automation) {}
+    : view_(view), boxes_(view), state_(state), automation_(automation) {}
 
 void TForm1::handle(Handler handler) {
-  runGuarded(view_, [this, handler] { (this->*handler)(); });
+  runGuarded(boxes_, [this, handler] { (this->*handler)(); });
 }
 
-void TForm1::applicationActivated() {
-  if (isActivationHooked_) handle(&TForm1::OnActivated);
+void TForm1::activationChanged(bool isActive) {
+  if (boxes_.isSwitchBack(isActive) && isActivationHooked_) handle(&TForm1::OnActivated);
 }
 
 void TForm1::FormCreate() {
@@ -100,7 +100,7 @@ std::string TForm1::modeCaption() const { return view_.caption(Button::RLButton)
 
 std::string TForm1::boxText(pipes::EditBox box) const { return view_.boxText(box); }
 
-void TForm1::showMessage(const std::string& text) { view_.showMessage(text); }
+void TForm1::showMessage(const std::string& text) { boxes_.showMessage(text); }
 
 void TForm1::focusBox(pipes::EditBox box) { view_.focusBox(box); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/ModalBoxes.h"
 #include "pipe/PipeWindow.h"
 
 #include <string>
@@ -26,8 +27,10 @@ class TForm1 : public pipes::PipeWindow {
 
   // The event boundary: runs the handler and shows what it lets through in the default error box.
   void handle(Handler handler);
-  // The platform's activation event: the program has become the active application.
-  void applicationActivated();
+  // The platform's activation event: the program has become the active application, or has
+  // stopped being it. Once start-up has hooked it, each switch back to the program refreshes
+  // the selection; the changes that the program's own boxes cause do not.
+  void activationChanged(bool isActive);
   // Set once start-up has refused the host: the window is not to be shown.
   bool hasRequestedTermination() const { return hasRequestedTermination_; }
 
@@ -57,6 +60,7 @@ class TForm1 : public pipes::PipeWindow {
   void setBendAngleEnabled(bool isEnabled);
 
   FormView& view_;
+  ModalBoxes boxes_;
   host::ToolState& state_;
   platform::ObjectFactory& automation_;
   bool isActivationHooked_ = false;

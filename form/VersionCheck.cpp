@@ -10,10 +10,14 @@ namespace forms {
 namespace {
 
 constexpr long double TenThousandths = 10000.0L;
+// The fixed-point scale's range: a 64-bit count of ten-thousandths.
+constexpr long double ScaleLimit = 0x1p63L;
 
 // The product keeps every bit the extended format has: the double nearest 0.85 lands just
-// below 8500 and is refused, as the host's own comparison would.
+// below 8500 and is refused, as the host's own comparison would. A NaN or an infinity has no
+// place on the scale, so it is not too old but no version at all.
 bool isScaledSupported(long double version) {
+  if (!std::isfinite(version)) host::raiseInvalidOperation();
   return version * TenThousandths >= static_cast<long double>(MinHostVersion);
 }
 
@@ -27,7 +31,11 @@ bool isComparedSupported(const platform::Variant& version) {
 bool isTextSupported(const platform::Variant& version) {
   const std::optional<long double> number = host::readNumericText(version.as<std::string>());
   if (!number) return isComparedSupported(version);
-  return std::nearbyint(*number * TenThousandths) >= static_cast<long double>(MinHostVersion);
+  const long double scaled = std::nearbyint(*number * TenThousandths);
+  if (!(scaled >= -ScaleLimit && scaled < ScaleLimit)) {
+    host::raiseOverflow(platform::VariantType::String, "Currency");
+  }
+  return scaled >= static_cast<long double>(MinHostVersion);
 }
 
 }  // namespace

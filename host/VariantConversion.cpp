@@ -87,6 +87,12 @@ std::partial_ordering compareNumber(const platform::Variant& value, long double 
   return numericValue(value, "Double") <=> number;
 }
 
+void raiseInvalidOperation() { throw HostError(InvalidOperationText); }
+
+void raiseOverflow(platform::VariantType from, std::string_view to) {
+  throw HostError(conversionText(OverflowText, from, to));
+}
+
 std::optional<long double> readNumericText(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -18,6 +18,11 @@ double toDouble(const platform::Variant& value);
 // Orders a host value against a number, as a comparison of two numbers.
 std::partial_ordering compareNumber(const platform::Variant& value, long double number);
 
+// The errors of a value that no operation on numbers takes, and of a number beyond the range of
+// the type it is converted to.
+[[noreturn]] void raiseInvalidOperation();
+[[noreturn]] void raiseOverflow(platform::VariantType from, std::string_view to);
+
 // Text such as " 0.85" or "12" with the locale's decimal symbol; nothing for other text.
 std::optional<long double> readNumericText(std::string_view text);
 

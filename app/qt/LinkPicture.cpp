@@ -11,7 +11,7 @@ LinkPicture::LinkPicture(QWidget* parent) : QLabel(parent) {
 
 void LinkPicture::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
-  emit doubleClicked();
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 }  // namespace app

@@ -4,7 +4,8 @@
 
 namespace app {
 
-// A picture that reports double clicks, shown unscaled at its top-left corner.
+// A picture that reports double clicks of the left button, shown unscaled at its top-left
+// corner.
 class LinkPicture : public QLabel {
   Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <limits>
 #include <string_view>
 
 namespace app {
@@ -78,9 +79,11 @@ QLabel* makePanel(QWidget* window) {
   return panel;
 }
 
+// The boxes take text of any length; Qt's own limit would cut it at 32767 characters.
 AutoSelectEdit* makeEditBox(QWidget* window, const char* text, const forms::Rect& geometry) {
   auto* box = new AutoSelectEdit(QString::fromUtf8(text), window);
   box->setGeometry(qtRect(geometry));
+  box->setMaxLength(std::numeric_limits<int>::max());
   return box;
 }
 
@@ -158,6 +161,18 @@ void MainWindow::showMessage(const std::string& text) { messages_.showMessage(te
 
 void MainWindow::showError(const std::string& text) { messages_.showError(text); }
 
+// The window's own activation stands for the program's. On X, Qt's application state drops to
+// inactive for a moment each time one of the program's own boxes closes, before the window
+// manager gives the window the focus back; the window itself was inactive all along.
+bool MainWindow::event(QEvent* event) {
+  const bool isHandled = QWidget::event(event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) {
+    form_.activationChanged(type == QEvent::WindowActivate);
+  }
+  return isHandled;
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   fitOuterSize();
@@ -180,12 +195,6 @@ void MainWindow::connectControls() {
           [this] { form_.handle(&forms::TForm1::RLButtonClick); });
   connect(VarnLinkPic, &LinkPicture::doubleClicked, this,
           [this] { form_.handle(&forms::TForm1::VarnLinkPicDblClick); });
-  connect(qApp, &QGuiApplication::applicationStateChanged, this,
-          &MainWindow::applicationStateChanged);
-}
-
-void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
-  if (state == Qt::ApplicationActive) form_.applicationActivated();
 }
 
 // CREATE comes first although it lies at the bottom, and the bend-angle box before the sectors

@@ -55,13 +55,13 @@ class MainWindow : public QWidget, public forms::FormView {
   QPushButton* RLButton;
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void connectControls();
-  void applicationStateChanged(Qt::ApplicationState state);
   void arrangeTabOrder();
   void fitOuterSize();
   QPushButton* button(forms::Button button) const;

@@ -2,6 +2,7 @@
 #include "DesktopSession.h"
 #include "EditorClient.h"
 #include "KestrowWindow.h"
+#include "OtherProgram.h"
 #include "SavedLevel.h"
 #include "WaitUntil.h"
 #include "WindowDriver.h"
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 
 // The tool and the stand-in editor as a user meets them: both real programs on a virtual X
@@ -100,7 +100,7 @@ class PipeRunE2E : public ::testing::Test {
     constexpr auto DwellStep = std::chrono::milliseconds(100);
     constexpr auto RepaintWait = std::chrono::seconds(5);
     for (int attempt = 1; attempt <= Attempts; ++attempt) {
-      if (!driver_.activate(otherWindow())) return false;
+      if (!driver_.activate(other_.window())) return false;
       std::this_thread::sleep_for(attempt * DwellStep);
       if (!window_->activate()) return false;
       if (waitUntil([&] { return isWanted(window_->capture(Control::SurfacePanel)); },
@@ -109,16 +109,6 @@ class PipeRunE2E : public ::testing::Test {
       }
     }
     return false;
-  }
-
-  const WindowId& otherWindow() {
-    if (!elsewhere_) {
-      other_ = session_.start("xmessage", "xmessage",
-                              {"-title", "Elsewhere", "-geometry", "+700+400", "another program"});
-      elsewhere_ = driver_.waitForWindow("^Elsewhere$");
-      if (!elsewhere_) throw std::runtime_error("xmessage did not open: " + other_->errorOutput());
-    }
-    return *elsewhere_;
   }
 
   // From RADIUS, where the tool starts, one click on the mode button gives LENGTH.
@@ -142,8 +132,7 @@ class PipeRunE2E : public ::testing::Test {
   std::optional<EditorClient> client_;
   std::unique_ptr<ChildProcess> tool_;
   std::optional<KestrowWindow> window_;
-  std::unique_ptr<ChildProcess> other_;
-  std::optional<WindowId> elsewhere_;
+  OtherProgram other_{session_, driver_};
 };
 
 // The panel's text cannot be read through X, so it is checked twice over: its picture changes

@@ -24,6 +24,12 @@ struct FormSession : testsupport::SampleHost {
     return *form;
   }
 
+  // The user switches to another program and back.
+  void switchBack() {
+    form->activationChanged(false);
+    form->activationChanged(true);
+  }
+
   const std::vector<ShownMessage>& shown() const { return view.messages.shown; }
 };
 

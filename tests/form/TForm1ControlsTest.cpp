@@ -139,19 +139,5 @@ TEST(FormClose, asksTheHostNothing) {
   EXPECT_TRUE(session.shown().empty());
 }
 
-// Each activation after start-up makes one more refresh.
-TEST(OnActivated, refreshesAtEachActivation) {
-  FormSession session;
-  session.open();
-  ASSERT_EQ(session.callsNamed("MapMode"), 1u);
-  session.level.select({0, 5});
-  session.form->applicationActivated();
-  EXPECT_EQ(session.callsNamed("MapMode"), 2u);
-  EXPECT_EQ(session.view.panelText, "0 5");
-  session.form->applicationActivated();
-  EXPECT_EQ(session.callsNamed("MapMode"), 3u);
-  EXPECT_TRUE(session.shown().empty());
-}
-
 }  // namespace
 }  // namespace formtest

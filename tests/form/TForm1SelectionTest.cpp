@@ -170,7 +170,7 @@ TEST(UpdateSurfaceSelections, failingCallEndsTheRefreshKeepingWhatWasStored) {
     session.recorder.clear();
     session.level.select({0, 1});
     session.recorder.failEvery(row.failing, {0x80020009, "JED has closed..."});
-    session.form->applicationActivated();
+    session.switchBack();
 
     EXPECT_EQ(session.recorder.calls().size(), row.callsMade);
     EXPECT_EQ(session.shown(),
@@ -186,7 +186,7 @@ TEST(UpdateSurfaceSelections, unknownNameIsReportedByName) {
   FormSession session;
   session.open();
   session.recorder.forgetName("GetCurSF");
-  session.form->applicationActivated();
+  session.switchBack();
   EXPECT_EQ(session.shown(),
             (std::vector<ShownMessage>{
                 {MessageKind::Error, "Method 'GetCurSF' not supported by automation object."}}));

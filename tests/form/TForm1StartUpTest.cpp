@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ void expectRefused(FormSession& session, const Names& calls, const ShownMessage&
   EXPECT_TRUE(session.form->hasRequestedTermination());
   EXPECT_EQ(session.view.terminationRequests, 1);
   EXPECT_TRUE(session.view.panelText.empty());
-  session.form->applicationActivated();
+  session.switchBack();
   EXPECT_EQ(session.recorder.callNames(), calls);
 }
 
@@ -96,6 +97,9 @@ TEST(FormCreate, versionThatIsNoNumberEndsStartUpInTheErrorBox) {
   } rows[] = {
       {"empty", Variant(), "Invalid variant operation."},
       {"text", "eight and a half", "Could not convert variant of type (String) into type (Double)."},
+      {"NaN", std::nan(""), "Invalid variant operation."},
+      {"text beyond the fixed-point scale", "1e30",
+       "Overflow while converting variant of type (String) into type (Currency)."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -105,7 +109,7 @@ TEST(FormCreate, versionThatIsNoNumberEndsStartUpInTheErrorBox) {
     EXPECT_EQ(session.shown(), (std::vector<ShownMessage>{{MessageKind::Error, row.text}}));
     EXPECT_FALSE(session.form->hasRequestedTermination());
     EXPECT_TRUE(session.view.panelText.empty());
-    session.form->applicationActivated();
+    session.switchBack();
     EXPECT_EQ(session.recorder.callNames(), Names{"Version"});
   }
 }
@@ -116,7 +120,7 @@ TEST(FormCreate, failingVersionQueryEndsStartUpInTheErrorBox) {
   session.open();
   EXPECT_EQ(session.shown(),
             (std::vector<ShownMessage>{{MessageKind::Error, "JED is busy."}}));
-  session.form->applicationActivated();
+  session.switchBack();
   EXPECT_EQ(session.recorder.callNames(), Names{"Version"});
 }
 
@@ -129,7 +133,7 @@ TEST(FormCreate, failingFirstRefreshLeavesTheActivationHookInPlace) {
   EXPECT_EQ(session.shown(),
             (std::vector<ShownMessage>{{MessageKind::Error, "no map open."}}));
   EXPECT_TRUE(session.view.panelText.empty());
-  session.form->applicationActivated();
+  session.switchBack();
   EXPECT_EQ(session.view.panelText, "0 3");
   EXPECT_EQ(session.callsNamed("GetSurface"), 1u);
 }

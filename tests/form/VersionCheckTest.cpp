@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace formtest {
@@ -42,6 +43,9 @@ TEST(VersionCheck, comparesOnTheFourDecimalScale) {
       {"text rounding up to 8500", "0.84995", true},
       {"text rounding down to 8499", "0.849949", false},
       {"text 8.5", "8.5", true},
+      {"text well inside the scale", "900000000000000", true},
+      {"text far below zero inside the scale", "-900000000000000", false},
+      {"double 1e30", 1e30, true},
       {"null", NullValue{}, false},
       {"true", true, false},
   };
@@ -62,6 +66,15 @@ TEST(VersionCheck, raisesTheHostLinksErrorForValuesThatAreNoNumber) {
        "Invalid variant operation"},
       {"words", "eight", "Could not convert variant of type (String) into type (Double)"},
       {"blank", "", "Could not convert variant of type (String) into type (Double)"},
+      {"NaN", std::nan(""), "Invalid variant operation"},
+      {"infinity", std::numeric_limits<double>::infinity(), "Invalid variant operation"},
+      {"minus infinity", -std::numeric_limits<double>::infinity(), "Invalid variant operation"},
+      {"text beyond the scale", "1e30",
+       "Overflow while converting variant of type (String) into type (Currency)"},
+      {"text just beyond the scale", "1e15",
+       "Overflow while converting variant of type (String) into type (Currency)"},
+      {"text far below the scale", "-1e30",
+       "Overflow while converting variant of type (String) into type (Currency)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -3,6 +3,7 @@
 #include "form/FormView.h"
 #include "tests/support/RecordingMessages.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,8 +27,14 @@ class FakeFormView : public forms::FormView {
   }
   void requestTermination() override { ++terminationRequests; }
   void openWebPage(const std::string& address) override { openedPages.push_back(address); }
-  void showMessage(const std::string& text) override { messages.showMessage(text); }
-  void showError(const std::string& text) override { messages.showError(text); }
+  void showMessage(const std::string& text) override {
+    messages.showMessage(text);
+    whileBoxIsOpen();
+  }
+  void showError(const std::string& text) override {
+    messages.showError(text);
+    whileBoxIsOpen();
+  }
 
   // Whether the control is enabled after the changes so far; all start enabled.
   bool isEnabled(forms::Control control) const {
@@ -49,6 +56,8 @@ class FakeFormView : public forms::FormView {
   int terminationRequests = 0;
   std::vector<std::string> openedPages;
   RecordingMessages messages;
+  // What the platform does while a box is open, before the user closes it.
+  std::function<void()> whileBoxIsOpen = [] {};
 };
 
 }  // namespace testsupport

@@ -48,6 +48,12 @@ std::vector<ControlRow> controlsOf(app::MainWindow& form) {
   };
 }
 
+struct AutoSelectEditRow {
+  const char* name;
+  pipes::EditBox which;
+  app::AutoSelectEdit* box;
+};
+
 // The controls before start-up has touched any of them: no host is there.
 struct RefusedWindow {
   RefusedWindow() {
@@ -134,6 +140,15 @@ TEST(VarnLinkPicDblClick, opensTheMakersAddressAndReportsNothing) {
   EXPECT_TRUE(window.session.messages.shown.empty());
 }
 
+TEST(VarnLinkPicDblClick, opensNothingForTheOtherButtons) {
+  RefusedWindow window;
+  UrlRecorder shell;
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::BackButton}) {
+    QTest::mouseDClick(window.form().VarnLinkPic, button);
+  }
+  EXPECT_TRUE(shell.opened.empty());
+}
+
 TEST(RLButtonClick, cyclesTheModesAndEnablesTheBendAngleOnlyInRadius) {
   WindowSession session;
   session.open();
@@ -152,6 +167,23 @@ TEST(RLButtonClick, cyclesTheModesAndEnablesTheBendAngleOnlyInRadius) {
     EXPECT_EQ(form.BendAngleBox->text(), "90");
   }
   EXPECT_TRUE(session.recorder.calls().empty());
+}
+
+// Qt's default limit is 32767 characters; the boxes have none.
+TEST(MainWindow, editBoxesTakeTextOfAnyLength) {
+  constexpr qsizetype Long = 40000;
+  RefusedWindow window;
+  app::MainWindow& form = window.form();
+  for (AutoSelectEditRow row : {AutoSelectEditRow{"RLBox", pipes::EditBox::RLBox, form.RLBox},
+                                {"SectorsBox", pipes::EditBox::SectorsBox, form.SectorsBox},
+                                {"BendAngleBox", pipes::EditBox::BendAngleBox, form.BendAngleBox}}) {
+    SCOPED_TRACE(row.name);
+    row.box->setText(QString(Long, u'7'));
+    row.box->end(false);
+    QTest::keyClicks(row.box, "12");
+    EXPECT_EQ(row.box->text().size(), Long + 2);
+    EXPECT_EQ(form.boxText(row.which).size(), static_cast<std::size_t>(Long + 2));
+  }
 }
 
 // Where the focus is, then where each of six presses of the tab key takes it.
@@ -266,12 +298,7 @@ TEST(MainWindow, answersTheBehavioursQuestionsFromItsControls) {
                                        {MessageKind::Error, "JED has closed."}}));
 }
 
-// The offscreen platform never makes the application inactive again, so the first activation
-// can be seen only in a process of its own, as ctest runs each test.
 TEST(OnActivated, refreshesWhenTheWindowFirstBecomesActiveAndAtEachSwitchBack) {
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-    GTEST_SKIP() << "the application was made active by an earlier test in this process";
-  }
   WindowSession session;
   session.open();
   ASSERT_EQ(session.callsNamed("MapMode"), 1u);
@@ -279,7 +306,7 @@ TEST(OnActivated, refreshesWhenTheWindowFirstBecomesActiveAndAtEachSwitchBack) {
   EXPECT_EQ(session.callsNamed("MapMode"), 2u);
 
   session.level.select({0, 5});
-  switchBackToProgram();
+  switchBackToProgram(*session.form);
   EXPECT_EQ(session.callsNamed("MapMode"), 3u);
   EXPECT_EQ(session.form->SurfacePanel->text(), "0 5");
   EXPECT_TRUE(session.messages.shown.empty());

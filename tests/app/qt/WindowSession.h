@@ -4,7 +4,8 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/SampleHost.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 #include <memory>
@@ -34,10 +35,12 @@ struct WindowSession : testsupport::SampleHost {
   }
 };
 
-// The application's activation event as the platform raises it when the user switches back.
-inline void switchBackToProgram() {
-  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+// The window's activation events as Qt sends them when the user switches away and back.
+inline void switchBackToProgram(QWidget& window) {
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(&window, &deactivate);
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&window, &activate);
 }
 
 }  // namespace apptest
