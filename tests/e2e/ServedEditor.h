@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AutomationServer.h"
+#include "platform/socket/AutomationServer.h"
 #include "standin/Level.h"
 
 #include <atomic>
