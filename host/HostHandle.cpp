@@ -3,6 +3,7 @@
 #include "host/HostError.h"
 #include "host/VariantConversion.h"
 #include "platform/AutomationError.h"
+#include "platform/SystemText.h"
 
 #include <cassert>
 #include <cstdio>
@@ -33,8 +34,8 @@ std::string failureText(const platform::AutomationError& error, std::string_view
   if (error.code() == platform::status::UnknownName) return unknownNameText(name);
   std::string description = trimmedDescription(error.description());
   if (!description.empty()) return description;
-  if (std::string_view known = platform::systemText(error.code()); !known.empty()) {
-    return std::string(known);
+  if (std::string known = platform::systemText(error.code()); !known.empty()) {
+    return known;
   }
   char text[32];
   std::snprintf(text, sizeof text, UnknownCodeText, error.code());
