@@ -3,6 +3,7 @@
 #include "platform/AutomationError.h"
 #include "platform/com/ComApartment.h"
 #include "tests/platform/com/RecordingDispatch.h"
+#include "tests/platform/com/UncountedObject.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,13 @@ using comtest::RecordingDispatch;
 
 // Counts the blocks of COM's allocator taken while it is registered and not yet given back.
 // BSTRs reach the allocator only with the system's string cache off (OANOCACHE).
-class MallocSpy : public IMallocSpy {
+class MallocSpy : public comtest::UncountedObject<IMallocSpy> {
  public:
-  MallocSpy() { EXPECT_EQ(::CoRegisterMallocSpy(this), S_OK); }
-  MallocSpy(const MallocSpy&) = delete;
-  MallocSpy& operator=(const MallocSpy&) = delete;
-  ~MallocSpy() { ::CoRevokeMallocSpy(); }
+  MallocSpy() : UncountedObject(IID_IMallocSpy) { EXPECT_EQ(::CoRegisterMallocSpy(this), S_OK); }
+  ~MallocSpy() override { ::CoRevokeMallocSpy(); }
 
   long blocksHeld() const { return blocksHeld_; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid != IID_IUnknown && iid != IID_IMallocSpy) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<IMallocSpy*>(this);
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
   SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T size) override {
     ++blocksHeld_;
     return size;

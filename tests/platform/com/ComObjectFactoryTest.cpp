@@ -3,6 +3,7 @@
 #include "host/ToolState.h"
 #include "platform/com/ComObject.h"
 #include "tests/platform/com/RecordingDispatch.h"
+#include "tests/platform/com/UncountedObject.h"
 #include "tests/support/ErrorAssert.h"
 
 #include <gtest/gtest.h>
@@ -50,27 +51,16 @@ class ProgIdRegistration {
 
 // Offers `object` as the test class to this process while it lives, as a running local
 // server would.
-class ClassRegistration : public IClassFactory {
+class ClassRegistration : public comtest::UncountedObject<IClassFactory> {
  public:
-  explicit ClassRegistration(RecordingDispatch& object) : object_(object) {
+  explicit ClassRegistration(RecordingDispatch& object)
+      : UncountedObject(IID_IClassFactory), object_(object) {
     EXPECT_EQ(::CoRegisterClassObject(TestClassId, this, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
                                       &cookie_),
               S_OK);
   }
-  ClassRegistration(const ClassRegistration&) = delete;
-  ClassRegistration& operator=(const ClassRegistration&) = delete;
-  ~ClassRegistration() { ::CoRevokeClassObject(cookie_); }
+  ~ClassRegistration() override { ::CoRevokeClassObject(cookie_); }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
     return object_.QueryInterface(iid, object);
