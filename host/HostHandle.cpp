@@ -3,6 +3,7 @@
 #include "host/HostError.h"
 #include "host/VariantConversion.h"
 #include "platform/AutomationError.h"
+#include "platform/SystemText.h"
 
 #include <cassert>
 #include <cstdio>

@@ -19,9 +19,6 @@ constexpr std::uint32_t CallFailed = 0x800706BE;
 constexpr std::uint32_t ServerUnavailable = 0x800706BA;
 }  // namespace status
 
-// The system's own text for a status code; empty for a code it does not know.
-std::string_view systemText(std::uint32_t code);
-
 // A failed automation call: its status code and the server's own description (maybe empty).
 class AutomationError : public std::exception {
  public:

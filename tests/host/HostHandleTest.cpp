@@ -1,6 +1,7 @@
 #include "host/HostHandle.h"
 
 #include "host/HostError.h"
+#include "platform/SystemText.h"
 #include "tests/support/ScriptedObject.h"
 #include "tests/support/ErrorAssert.h"
 #include "tests/support/RecordingHost.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace host {
@@ -42,21 +44,29 @@ TEST(HostHandle, failureTextsFollowTheHostLinkRules) {
       {"other control characters cut", 0x80020009, std::string("No sector\x01\x1f\x7f\0", 13),
        "No sector"},
       {"inner control characters kept", 0x80020009, "Line one\r\nline two", "Line one\r\nline two"},
-      {"exception without description", 0x80020009, "", "Exception occurred"},
-      {"type mismatch", 0x80020005, "", "Type mismatch"},
-      {"parameter count", 0x8002000E, "", "Invalid number of parameters"},
-      {"member not found", 0x80020003, "", "Member not found"},
-      {"broken connection", 0x800706BE, "", "The remote procedure call failed"},
-      {"unavailable server", 0x800706BA, "", "The RPC server is unavailable"},
-      {"only blanks and stops", 0x80020009, " . ", "Exception occurred"},
-      {"only a line end", 0x80020009, "\r\n", "Exception occurred"},
-      {"unknown code", 0x80004005, "", "OLE error 80004005"},
       {"unknown code in lower-case hex", 0x8000ABCD, "", "OLE error 8000abcd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HostHandle handle(failingWith(c.code, c.description));
     expectThrowsWithText<HostError>([&] { handle.call("Fail", CallKind::Method); }, c.text);
+  }
+}
+
+// Each platform words its own texts (their tables are tested with the platform); the host link
+// shows them as they stand.
+TEST(HostHandle, showsTheSystemsTextForACodeWithoutDescription) {
+  for (std::uint32_t code : {0x80020009u, 0x80020005u, 0x8002000Eu, 0x80020003u, 0x800706BEu,
+                             0x800706BAu, 0x80004005u, 0x80070005u}) {
+    SCOPED_TRACE(code);
+    const std::string system = platform::systemText(code);
+    char number[32];
+    std::snprintf(number, sizeof number, "OLE error %.8x", code);
+    for (const char* description : {"", " . ", "\r\n"}) {
+      HostHandle handle(failingWith(code, description));
+      expectThrowsWithText<HostError>([&] { handle.call("Fail", CallKind::Method); },
+                                      system.empty() ? number : system);
+    }
   }
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Dispatch.h"
+
+#include <oaidl.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class ComApartment;
+
+// An automation object of a COM server, called through its IDispatch. Holds one reference to
+// the interface, released when this goes. A name's DISPID is asked for once: it stays the same
+// for the object's life.
+class ComObject : public Dispatch {
+ public:
+  // Takes over the reference `object` holds.
+  ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object);
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+  ~ComObject() override;
+
+  Variant invoke(std::string_view name, CallKind kind, std::span<Argument> args) override;
+
+  IDispatch* dispatch() const { return interface_; }
+
+ private:
+  DISPID memberId(std::string_view name);
+
+  std::shared_ptr<ComApartment> apartment_;
+  IDispatch* interface_;
+  std::map<std::string, DISPID, std::less<>> memberIds_;
+};
+
+}  // namespace platform

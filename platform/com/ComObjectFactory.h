@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ObjectFactory.h"
+
+#include <memory>
+
+namespace platform {
+
+class ComApartment;
+
+// Creates objects from a ProgID as COM does: the class the ProgID names, from an in-process
+// server or a local one, asked for its IDispatch. COM is initialised for the creating thread
+// (a single-threaded apartment) from the factory's birth until it and its objects have gone.
+class ComObjectFactory : public ObjectFactory {
+ public:
+  ComObjectFactory();
+  ComObjectFactory(const ComObjectFactory&) = delete;
+  ComObjectFactory& operator=(const ComObjectFactory&) = delete;
+  ~ComObjectFactory() override;
+
+  ObjectRef createObject(std::string_view progId) override;
+
+ private:
+  std::shared_ptr<ComApartment> apartment_;
+};
+
+}  // namespace platform
