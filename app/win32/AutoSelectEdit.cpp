@@ -18,8 +18,9 @@ LRESULT CALLBACK autoSelectProcedure(HWND edit, UINT message, WPARAM wParam, LPA
       return result;
     }
     case WM_LBUTTONDOWN: {
-      // The click that brings the focus would put the cursor where it landed; the selection
-      // stays. A click in a box that has the focus already places the cursor as usual.
+      // The click that brings the focus may put the cursor where it landed after the focus
+      // message has selected (wine's edit box places it before); the selection stays. A click
+      // in a box that has the focus already places the cursor as usual.
       const bool hadFocus = GetFocus() == edit;
       const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
       if (!hadFocus && GetFocus() == edit) selectAll(edit);

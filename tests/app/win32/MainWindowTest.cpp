@@ -340,7 +340,8 @@ TEST(MainWindow, editBoxTakesTextBeyondTheSystemsDefaultLimit) {
   SendMessageW(box, EM_SETSEL, 40000, 40000);
   SendMessageW(box, WM_CHAR, L'8', 1);
   EXPECT_EQ(GetWindowTextLengthW(box), 40001);
-  EXPECT_EQ(window.form().boxText(pipes::EditBox::SectorsBox), std::string(40000, '7') + '8');
+  const std::string text = window.form().boxText(pipes::EditBox::SectorsBox);
+  EXPECT_TRUE(text == std::string(40000, '7') + '8') << text.size() << " characters";
 }
 
 // The caption must be seen while a long generation keeps the message loop from running.
