@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the program's icon and the maker's logo as XPM files beside this script.
+"""Draws the program's icon and the maker's logo: as XPM files beside this script for the Qt
+window, and as a Windows icon and bitmap in app/win32/resources for the Win32 window.
 
-Run it again after changing a drawing; the XPM files it writes are committed.
+Run it again after changing a drawing; the files it writes are committed.
 """
 import math
 import os
+import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+WIN32_RESOURCES = os.path.join(HERE, "..", "..", "win32", "resources")
 
 # Capital letters of a 5 x 7 block font, enough for the two pictures.
 GLYPHS = {
@@ -64,6 +67,50 @@ def write_xpm(name, pixels, palette):
         out.write(f"/* XPM */\nstatic const char *{variable}[] = {{\n{body}\n}};\n")
 
 
+def dib(pixels, palette, bits, mask_rows=0):
+    """A bottom-up device-independent bitmap: its header, palette and rows, each row padded to
+    four bytes; `mask_rows` more rows of an all-opaque 1-bit mask follow, as an icon has them."""
+    height, width = len(pixels), len(pixels[0])
+    per_byte = 8 // bits
+    row_size = (width * bits + 31) // 32 * 4
+    mask_row_size = (width + 31) // 32 * 4
+    rows = b""
+    for row in reversed(pixels):
+        indices = [palette.index(colour) for colour in row]
+        packed = bytearray()
+        for start in range(0, width, per_byte):
+            value = 0
+            for index in indices[start:start + per_byte]:
+                value = (value << bits) | index
+            value <<= bits * (per_byte - len(indices[start:start + per_byte]))
+            packed.append(value)
+        rows += bytes(packed).ljust(row_size, b"\0")
+    rows += b"\0" * (mask_row_size * mask_rows)
+    header = struct.pack("<IiiHHIIiiII", 40, width, height + mask_rows, 1, bits, 0, len(rows),
+                         0, 0, len(palette), 0)
+    colours = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
+    return header + colours + rows
+
+
+def write_ico(name, pixels, palette):
+    """Writes a one-image icon file with 4-bit colours and an opaque mask."""
+    height, width = len(pixels), len(pixels[0])
+    image = dib(pixels, palette, 4, mask_rows=height)
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", width, height, len(palette), 0, 1, 4, len(image),
+                        len(directory) + 16)
+    with open(os.path.join(WIN32_RESOURCES, name), "wb") as out:
+        out.write(directory + entry + image)
+
+
+def write_bmp(name, pixels, palette):
+    """Writes an 8-bit bitmap file with the whole palette."""
+    image = dib(pixels, palette, 8)
+    offset = 14 + 40 + 4 * len(palette)
+    with open(os.path.join(WIN32_RESOURCES, name), "wb") as out:
+        out.write(struct.pack("<2sIHHI", b"BM", 14 + len(image), 0, 0, offset) + image)
+
+
 # The sixteen colours of the classic 4-bit palette.
 SIXTEEN_COLOURS = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
@@ -82,6 +129,7 @@ def draw_icon():
             left = (32 - text_width(text, 1) - 1) // 2
             draw_text(pixels, text, left + layer, top + layer, 1, 2, lambda x, y, c=colour: c)
     write_xpm("kestrow-icon.xpm", pixels, SIXTEEN_COLOURS)
+    write_ico("kestrow.ico", pixels, SIXTEEN_COLOURS)
 
 
 def logo_palette():
@@ -117,6 +165,7 @@ def draw_logo():
 
         draw_text(pixels, text, 31, top, 2, 2, steel_at)
     write_xpm("varn-logo.xpm", pixels, palette)
+    write_bmp("varn-logo.bmp", pixels, palette)
 
 
 if __name__ == "__main__":

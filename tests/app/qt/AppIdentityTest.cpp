@@ -50,6 +50,25 @@ TEST(AppIdentity, logoIsNinetyByThirtyInAtMost256Colours) {
   EXPECT_GT(colourCount(logo), 16);
 }
 
+// The Win32 window's icon and logo are written by the same drawing as these; their colour
+// depths are checked in the Windows program's own resources.
+TEST(AppIdentity, windowsIconAndLogoHoldTheSamePixels) {
+  const struct {
+    const char* drawn;
+    const char* windows;
+  } rows[] = {
+      {":/kestrow/kestrow-icon.xpm", KESTROW_WIN32_RESOURCES "/kestrow.ico"},
+      {":/kestrow/varn-logo.xpm", KESTROW_WIN32_RESOURCES "/varn-logo.bmp"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.windows);
+    const QImage drawn = QImage(row.drawn).convertToFormat(QImage::Format_RGB32);
+    const QImage windows(row.windows);
+    ASSERT_FALSE(windows.isNull());
+    EXPECT_EQ(windows.convertToFormat(QImage::Format_RGB32), drawn);
+  }
+}
+
 TEST(AppIdentity, desktopEntryDescribesThePlugIn) {
   QFile entry(KESTROW_DESKTOP_FILE);
   ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
