@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the program's icon and the maker's logo as XPM files beside this script.
+"""Draws the program's icon and the maker's logo as XPM files beside this script, and the icon
+as PNG files at the sizes of the desktop's icon theme.
 
-Run it again after changing a drawing; the XPM files it writes are committed.
+Run it again after changing a drawing; the files it writes are committed, so that building
+needs neither Python nor an image tool.
 """
 import math
 import os
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -64,6 +68,51 @@ def write_xpm(name, pixels, palette):
         out.write(f"/* XPM */\nstatic const char *{variable}[] = {{\n{body}\n}};\n")
 
 
+def write_png(name, pixels):
+    """Writes an 8-bit RGB PNG; the same pixels always give the same bytes."""
+    height, width = len(pixels), len(pixels[0])
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    # Each row starts with filter type 0 (none).
+    raw = b"".join(b"\0" + bytes(channel for colour in row for channel in colour)
+                   for row in pixels)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    with open(os.path.join(HERE, name), "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def overlap(low, high, cell):
+    """How much of the source cell [cell, cell + 1) lies inside [low, high)."""
+    return max(0.0, min(high, cell + 1) - max(low, cell))
+
+
+def resample(pixels, size):
+    """Scales a square picture to size x size, each new pixel the area-weighted mean of the
+    old pixels it covers: whole multiples stay sharp, other sizes blend at the edges."""
+    factor = len(pixels) / size
+    result = []
+    for y in range(size):
+        rows = [(sy, overlap(y * factor, (y + 1) * factor, sy))
+                for sy in range(math.floor(y * factor), math.ceil((y + 1) * factor))]
+        line = []
+        for x in range(size):
+            columns = [(sx, overlap(x * factor, (x + 1) * factor, sx))
+                       for sx in range(math.floor(x * factor), math.ceil((x + 1) * factor))]
+            weights = [(pixels[sy][sx], wy * wx) for sy, wy in rows for sx, wx in columns]
+            total = sum(weight for _, weight in weights)
+            line.append(tuple(round(sum(colour[c] * weight for colour, weight in weights) / total)
+                              for c in range(3)))
+        result.append(line)
+    return result
+
+
+# The sizes the desktop's icon theme gets the icon in.
+THEME_ICON_SIZES = (16, 32, 48, 64, 128)
+
 # The sixteen colours of the classic 4-bit palette.
 SIXTEEN_COLOURS = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
@@ -82,6 +131,8 @@ def draw_icon():
             left = (32 - text_width(text, 1) - 1) // 2
             draw_text(pixels, text, left + layer, top + layer, 1, 2, lambda x, y, c=colour: c)
     write_xpm("kestrow-icon.xpm", pixels, SIXTEEN_COLOURS)
+    for size in THEME_ICON_SIZES:
+        write_png(f"kestrow-icon-{size}.png", resample(pixels, size))
 
 
 def logo_palette():

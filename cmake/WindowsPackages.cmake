@@ -1,0 +1,31 @@
+# The Windows installer and zip, made here on Linux by the target windows-packages from the
+# files the install rules put in each component's folder.
+find_program(KESTROW_MAKENSIS makensis REQUIRED)
+
+if(TARGET jed-standin)
+  install(TARGETS jed-standin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standin)
+endif()
+
+# What MakeWindowsPackages.cmake needs beside the stage and output folders (the packaging test
+# passes the same).
+set(KESTROW_WINDOWS_PACKAGE_ARGUMENTS
+  -DPACKAGE_NAME=Kestrow-${PROJECT_VERSION}-win64
+  -DVERSION=${PROJECT_VERSION}
+  -DMAKENSIS=${KESTROW_MAKENSIS}
+  -P ${PROJECT_SOURCE_DIR}/packaging/windows/MakeWindowsPackages.cmake
+)
+
+set(stage ${CMAKE_BINARY_DIR}/packages/stage)
+add_custom_target(windows-packages
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component kestrow --prefix ${stage}/kestrow
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component standin --prefix ${stage}/standin
+  COMMAND ${CMAKE_COMMAND} -DSTAGE_DIR=${stage} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/packages
+          ${KESTROW_WINDOWS_PACKAGE_ARGUMENTS}
+  VERBATIM
+)
+foreach(program IN ITEMS kestrow jed-standin)
+  if(TARGET ${program})
+    add_dependencies(windows-packages ${program})
+  endif()
+endforeach()
