@@ -55,6 +55,7 @@ check_case() {
 }
 
 check_case "default install" "$drive/Program Files/Kestrow" kestrow no /S
-check_case "with the stand-in, in a folder of its own" "$drive/Kestrow Test" "kestrow standin" yes \
-  /S /STANDIN "/D=C:\\Kestrow Test"
+# wine quotes an argument with a space, which NSIS's /D= does not take.
+check_case "with the stand-in, in a folder of its own" "$drive/Tools/Kestrow" "kestrow standin" yes \
+  /S /STANDIN '/D=C:\Tools\Kestrow'
 echo "All installer checks passed."
