@@ -38,7 +38,7 @@ function(program_path component program result)
       return()
     endif()
   endforeach()
-  message(FATAL_ERROR "The build installs no ${program}: build its target before packaging.")
+  message(FATAL_ERROR "The build installs no ${program}, which the packages need.")
 endfunction()
 
 function(write_install_list component)
