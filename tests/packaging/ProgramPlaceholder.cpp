@@ -3,14 +3,18 @@
 // JED.App class name in HKLM; anything else does nothing.
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr wchar_t ClassNameKey[] = L"Software\\Classes\\JED.App";
 constexpr int Failure = 1;
+// Set to an exit code, it makes the registration fail with that code.
+constexpr char RegistrationFailureVariable[] = "KESTROW_PLACEHOLDER_REGISTRATION_FAILURE";
 
 int registerServer() {
+  if (const char* code = std::getenv(RegistrationFailureVariable)) return std::atoi(code);
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, ClassNameKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                       nullptr) != ERROR_SUCCESS)

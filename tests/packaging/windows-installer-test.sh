@@ -36,4 +36,11 @@ if [ "$in_zip" != "$staged" ]; then
   exit 1
 fi
 
-"$with_private_wine" "$here/windows-installer-checks.sh" "$setup" "$stage"
+# An installer whose stand-in editor is the placeholder, to make its registration fail.
+failing="$work/failing-stage"
+cp -r "$stage" "$failing"
+install "$placeholder" "$(find "$failing/standin" -name jed-standin.exe)"
+cmake -DSTAGE_DIR="$failing" -DOUTPUT_DIR="$work/failing-packages" "$@"
+
+"$with_private_wine" "$here/windows-installer-checks.sh" "$setup" \
+  "$(echo "$work"/failing-packages/*-setup.exe)" "$stage"
