@@ -8,7 +8,7 @@ endif()
 
 # What MakeWindowsPackages.cmake needs beside the stage and output folders (the packaging test
 # passes the same).
-set(KESTROW_WINDOWS_PACKAGE_ARGUMENTS
+set(KestrowWindowsPackageArguments
   -DPACKAGE_NAME=Kestrow-${PROJECT_VERSION}-win64
   -DVERSION=${PROJECT_VERSION}
   -DMAKENSIS=${KESTROW_MAKENSIS}
@@ -21,7 +21,7 @@ add_custom_target(windows-packages
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component kestrow --prefix ${stage}/kestrow
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component standin --prefix ${stage}/standin
   COMMAND ${CMAKE_COMMAND} -DSTAGE_DIR=${stage} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/packages
-          ${KESTROW_WINDOWS_PACKAGE_ARGUMENTS}
+          ${KestrowWindowsPackageArguments}
   VERBATIM
 )
 foreach(program IN ITEMS kestrow jed-standin)
