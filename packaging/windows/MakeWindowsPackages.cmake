@@ -1,15 +1,16 @@
 # Makes the Windows installer (NSIS) and the zip of the same files from what the install rules
 # put in STAGE_DIR, one folder per component: kestrow/ and standin/ (the installer's option).
 #
-#   cmake -DSTAGE_DIR=... -DOUTPUT_DIR=... -DPACKAGE_NAME=... -DVERSION=... -DMAKENSIS=...
-#         -P MakeWindowsPackages.cmake
+#   cmake -DSTAGE_DIR=... -DWORK_DIR=... -DOUTPUT_DIR=... -DPACKAGE_NAME=... -DVERSION=...
+#         -DMAKENSIS=... -P MakeWindowsPackages.cmake
 #
-# writes OUTPUT_DIR/PACKAGE_NAME-setup.exe and OUTPUT_DIR/PACKAGE_NAME.zip.
+# writes OUTPUT_DIR/PACKAGE_NAME-setup.exe and OUTPUT_DIR/PACKAGE_NAME.zip, and its own
+# files (the installer's file lists, the zip's tree) in WORK_DIR.
 cmake_minimum_required(VERSION 3.25)
 
 set(Components kestrow standin)
-set(ListDir "${OUTPUT_DIR}/nsis")
-set(ZipDir "${OUTPUT_DIR}/zip")
+set(ListDir "${WORK_DIR}/nsis")
+set(ZipDir "${WORK_DIR}/zip")
 
 function(component_files component result)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${STAGE_DIR}/${component}"
@@ -104,6 +105,6 @@ function(make_zip)
 endfunction()
 
 file(REMOVE_RECURSE "${ListDir}" "${ZipDir}")
-file(MAKE_DIRECTORY "${ListDir}")
+file(MAKE_DIRECTORY "${ListDir}" "${OUTPUT_DIR}")
 make_installer()
 make_zip()

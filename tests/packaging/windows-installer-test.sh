@@ -23,7 +23,7 @@ for component in kestrow standin; do
 done
 place_program kestrow kestrow.exe
 place_program standin jed-standin.exe
-cmake -DSTAGE_DIR="$stage" -DOUTPUT_DIR="$packages" "$@"
+cmake -DSTAGE_DIR="$stage" -DWORK_DIR="$work/packaging" -DOUTPUT_DIR="$packages" "$@"
 
 setup="$(echo "$packages"/*-setup.exe)"
 zip="$(echo "$packages"/*.zip)"
@@ -40,7 +40,8 @@ fi
 failing="$work/failing-stage"
 cp -r "$stage" "$failing"
 install "$placeholder" "$(find "$failing/standin" -name jed-standin.exe)"
-cmake -DSTAGE_DIR="$failing" -DOUTPUT_DIR="$work/failing-packages" "$@"
+cmake -DSTAGE_DIR="$failing" -DWORK_DIR="$work/failing-packaging" \
+  -DOUTPUT_DIR="$work/failing-packages" "$@"
 
 "$with_private_wine" "$here/windows-installer-checks.sh" "$setup" \
   "$(echo "$work"/failing-packages/*-setup.exe)" "$stage"
