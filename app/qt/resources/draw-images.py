@@ -85,9 +85,12 @@ def write_png(name, pixels):
                   + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def overlap(low, high, cell):
-    """How much of the source cell [cell, cell + 1) lies inside [low, high)."""
-    return max(0.0, min(high, cell + 1) - max(low, cell))
+def covered_cells(index, factor):
+    """The source cells that new cell `index` covers when scaling by 1 / factor, each with how
+    much of it lies inside."""
+    low, high = index * factor, (index + 1) * factor
+    return [(cell, min(high, cell + 1) - max(low, cell))
+            for cell in range(math.floor(low), math.ceil(high))]
 
 
 def resample(pixels, size):
@@ -96,13 +99,10 @@ def resample(pixels, size):
     factor = len(pixels) / size
     result = []
     for y in range(size):
-        rows = [(sy, overlap(y * factor, (y + 1) * factor, sy))
-                for sy in range(math.floor(y * factor), math.ceil((y + 1) * factor))]
         line = []
         for x in range(size):
-            columns = [(sx, overlap(x * factor, (x + 1) * factor, sx))
-                       for sx in range(math.floor(x * factor), math.ceil((x + 1) * factor))]
-            weights = [(pixels[sy][sx], wy * wx) for sy, wy in rows for sx, wx in columns]
+            weights = [(pixels[sy][sx], wy * wx) for sy, wy in covered_cells(y, factor)
+                       for sx, wx in covered_cells(x, factor)]
             total = sum(weight for _, weight in weights)
             line.append(tuple(round(sum(colour[c] * weight for colour, weight in weights) / total)
                               for c in range(3)))
