@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and runs with; with --tests also those its
-# tests need. Skips what is there.
+# Installs the Debian packages the project builds and runs with, and with one option also:
+#   --deb      what making the .deb needs
+#   --windows  what cross-building the Windows programs and making their installer needs
+#   --tests    what the tests need (all of the above among them)
+# Skips what is there.
 set -euo pipefail
 
 packages=(
@@ -8,14 +11,23 @@ packages=(
   qt6-base-dev nlohmann-json3-dev
   fonts-dejavu-core
 )
+# CPack finds the libraries' packages with dpkg-shlibdeps, which needs file.
+deb_packages=(dpkg-dev file)
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools nsis)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox x11-utils imagemagick
   locales
-  g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 fonts-wine
+  googletest wine wine64 fonts-wine
+  desktop-file-utils
+  "${deb_packages[@]}" "${windows_packages[@]}"
 )
-[ "${1:-}" = "--tests" ] && packages+=("${test_packages[@]}")
+case "${1:-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  --deb) packages+=("${deb_packages[@]}") ;;
+  --windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Draws the program's icon and the maker's logo: as XPM files beside this script for the Qt
-window, and as a Windows icon and bitmap in app/win32/resources for the Win32 window.
+window, the icon as PNG files at the sizes of the desktop's icon theme, and as a Windows icon
+and bitmap in app/win32/resources for the Win32 window.
 
-Run it again after changing a drawing; the files it writes are committed.
+Run it again after changing a drawing; the files it writes are committed, so that building
+needs neither Python nor an image tool.
 """
 import math
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIN32_RESOURCES = os.path.join(HERE, "..", "..", "win32", "resources")
@@ -111,6 +114,52 @@ def write_bmp(name, pixels, palette):
         out.write(struct.pack("<2sIHHI", b"BM", 14 + len(image), 0, 0, offset) + image)
 
 
+
+def write_png(name, pixels):
+    """Writes an 8-bit RGB PNG; the same pixels always give the same bytes."""
+    height, width = len(pixels), len(pixels[0])
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    # Each row starts with filter type 0 (none).
+    raw = b"".join(b"\0" + bytes(channel for colour in row for channel in colour)
+                   for row in pixels)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    with open(os.path.join(HERE, name), "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def covered_cells(index, factor):
+    """The source cells that new cell `index` covers when scaling by 1 / factor, each with how
+    much of it lies inside."""
+    low, high = index * factor, (index + 1) * factor
+    return [(cell, min(high, cell + 1) - max(low, cell))
+            for cell in range(math.floor(low), math.ceil(high))]
+
+
+def resample(pixels, size):
+    """Scales a square picture to size x size, each new pixel the area-weighted mean of the
+    old pixels it covers: whole multiples stay sharp, other sizes blend at the edges."""
+    factor = len(pixels) / size
+    result = []
+    for y in range(size):
+        line = []
+        for x in range(size):
+            weights = [(pixels[sy][sx], wy * wx) for sy, wy in covered_cells(y, factor)
+                       for sx, wx in covered_cells(x, factor)]
+            total = sum(weight for _, weight in weights)
+            line.append(tuple(round(sum(colour[c] * weight for colour, weight in weights) / total)
+                              for c in range(3)))
+        result.append(line)
+    return result
+
+
+# The sizes the desktop's icon theme gets the icon in.
+THEME_ICON_SIZES = (16, 32, 48, 64, 128)
+
 # The sixteen colours of the classic 4-bit palette.
 SIXTEEN_COLOURS = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
@@ -130,6 +179,8 @@ def draw_icon():
             draw_text(pixels, text, left + layer, top + layer, 1, 2, lambda x, y, c=colour: c)
     write_xpm("kestrow-icon.xpm", pixels, SIXTEEN_COLOURS)
     write_ico("kestrow.ico", pixels, SIXTEEN_COLOURS)
+    for size in THEME_ICON_SIZES:
+        write_png(f"kestrow-icon-{size}.png", resample(pixels, size))
 
 
 def logo_palette():
