@@ -18,8 +18,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t ReadChunkBytes = 64 * 1024;
-
 constexpr std::string_view NotPlainNameText = "The ProgID is not a plain name: ";
 constexpr std::string_view AlreadyRunningText = "A server of this ProgID is already running: ";
 constexpr std::string_view InTheWayText = "Something other than a socket is in the way: ";
@@ -149,12 +147,10 @@ void AutomationServer::serveConnection(int fd) {
   }
   Connection& connection = *found->second;
   try {
-    ReadResult read = receiveSome(fd, ReadChunkBytes);
-    if (read.isEnd) {
+    if (!connection.received.receiveFrom(fd)) {
       closeConnection(fd);
       return;
     }
-    connection.received.append(read.bytes);
     while (auto line = connection.received.takeLine()) {
       RequestOutcome outcome = connection.reader.read(*line);
       sendAll(fd, outcome.reply);
