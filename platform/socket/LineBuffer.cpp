@@ -17,6 +17,9 @@ constexpr std::size_t ReadChunkBytes = 64 * 1024;
 LineBuffer::LineBuffer(std::size_t maxLineBytes) : maxLineBytes_(maxLineBytes) {}
 
 void LineBuffer::append(std::string_view bytes) {
+  if (bytes.empty()) {
+    return;
+  }
   makeRoom(bytes.size());
   std::memcpy(bytes_.data() + end_, bytes.data(), bytes.size());
   end_ += bytes.size();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -23,21 +24,23 @@ namespace {
 // refuses the others as a server refuses a handle it never gave.
 class SomeHandles : public platform::HandleMap {
  public:
+  explicit SomeHandles(platform::Handle bound) : bound_(bound) {}
+
   platform::Handle handleOf(const platform::ObjectRef&) override { return platform::RootHandle; }
   platform::ObjectRef objectOf(platform::Handle handle) override {
-    constexpr platform::Handle KnownHandles = 4;
-    if (handle >= KnownHandles) {
+    if (handle >= bound_) {
       throw platform::ProtocolError("unknown handle");
     }
     return object_;
   }
 
  private:
+  platform::Handle bound_;
   platform::ObjectRef object_ = std::make_shared<platformtest::EchoObject>();
 };
 
 void checkReply(std::string_view reply) {
-  SomeHandles handles;
+  SomeHandles handles(std::numeric_limits<platform::Handle>::max());
   try {
     platform::decodeReply(reply, handles);
   } catch (const platform::ProtocolError& error) {
@@ -58,7 +61,13 @@ void expectSameReading(std::string_view line, const std::string& reading,
 }
 
 void compareWithTheTree(std::string_view line) {
-  SomeHandles handles;
+  // The tree took a NUL byte outside a string for the end of the line and read no further;
+  // the hand-written codec refuses such a line, as the server does.
+  if (line.find('\0') != std::string_view::npos) {
+    return;
+  }
+  constexpr platform::Handle KnownHandles = 4;
+  SomeHandles handles(KnownHandles);
   expectSameReading(
       line, platformtest::spelledReading([&] { return platform::decodeRequest(line, handles); }),
       platformtest::spelledReading([&] { return platformtest::referenceDecodeRequest(line, handles); }));

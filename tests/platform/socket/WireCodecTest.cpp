@@ -236,7 +236,7 @@ TEST(WireCodec, readsBackTheCallsItWrites) {
 TEST(WireCodec, tellsTheIdOfAMalformedRequestWhenItCanBeRead) {
   FixedHandles handles;
   const struct {
-    const char* line;
+    std::string_view line;
     std::optional<std::int64_t> id;
     const char* text;
   } cases[] = {
@@ -267,6 +267,8 @@ TEST(WireCodec, tellsTheIdOfAMalformedRequestWhenItCanBeRead) {
       {R"({"id":5,"object":0,"name":"X","kind":"get","args":[{"double":1e400}]})", std::nullopt,
        "The line is not well-formed JSON"},
       {"{\"id\":5,\"name\":\"\xFF\"}", std::nullopt, "The line is not well-formed JSON"},
+      {std::string_view("{\"id\":5,\"object\":0,\"name\":\"X\",\"kind\":\"get\",\"args\":[]}\0x", 55),
+       std::nullopt, "The line is not well-formed JSON"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.line);
