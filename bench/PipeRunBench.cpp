@@ -2,10 +2,15 @@
 // in-process and over the socket, as time per host call beside the bare socket round trip
 // measured in the same run; and the tool's own peak heap for a short and a long run.
 //
+// The same runs against the real jed-standin program, headless and with its window (on Qt's
+// offscreen platform unless QT_QPA_PLATFORM says otherwise), show what the window costs a call
+// while a run streams in: its redraws and its event loop.
+//
 // The peak counts only what the tool allocates: blocks taken on the tool's thread outside the
 // host's code. The in-process host runs behind a marker that excludes its allocations, and the
 // socket server runs on a thread of its own; the socket client is the tool's and is counted.
 
+#include "bench/RatioReport.h"
 #include "bench/RawPingPong.h"
 #include "host/HostHandle.h"
 #include "host/ToolState.h"
@@ -14,8 +19,10 @@
 #include "platform/socket/SocketObjectFactory.h"
 #include "standin/ApplicationObject.h"
 #include "standin/Level.h"
+#include "standin/LevelFile.h"
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/SelectionRefresh.h"
+#include "tests/support/socket/StandinProcess.h"
 #include "tests/support/SurfaceOutlines.h"
 #include "tests/support/socket/TestRuntimeDir.h"
 
@@ -25,11 +32,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -242,8 +252,68 @@ void BM_PipeRunOverSocket(benchmark::State& state) {
   state.counters["host_call_over_bare"] = tally.nanosecondsPerCall(state) / bare;
 }
 
+// The jed-standin program serving the outline level from a file, ready for calls.
+class StandinProgram {
+ public:
+  explicit StandinProgram(bool hasWindow)
+      : levelFile_(std::filesystem::path(runtime_.base()) / "outline.json"),
+        process_(startProgram(runtime_, levelFile_, hasWindow)) {
+    if (!process_.readLine()) {
+      throw std::runtime_error(std::string(NotReadyText) + process_.errorOutput());
+    }
+  }
+
+ private:
+  static constexpr std::string_view NotReadyText = "jed-standin did not start: ";
+
+  static standintest::StandinProcess startProgram(const platformtest::TestRuntimeDir& runtime,
+                                                  const std::filesystem::path& levelFile,
+                                                  bool hasWindow) {
+    {
+      const HostSideScope scope;
+      standin::saveLevel(*makeOutlineLevel(), levelFile);
+    }
+    std::vector<std::string> arguments{"--level", levelFile.string()};
+    if (!hasWindow) {
+      arguments.emplace_back("--headless");
+    }
+    return standintest::StandinProcess(runtime.base(), std::move(arguments));
+  }
+
+  platformtest::TestRuntimeDir runtime_;
+  std::filesystem::path levelFile_;
+  standintest::StandinProcess process_;
+};
+
+void runAgainstStandin(benchmark::State& state, bool hasWindow) {
+  // Any platform the user chose stays; without one the window needs no display.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  isToolThread = true;
+  RunTally tally;
+  {
+    const StandinProgram program(hasWindow);
+    platform::SocketObjectFactory factory;
+    host::ToolState tool;
+    tool.JedApp = host::HostHandle(factory.createObject("JED.App"));
+    for (auto _ : state) {
+      tally.add(state, runFromSelection(tool, static_cast<std::int32_t>(state.range(0))));
+    }
+  }
+  tally.report(state);
+}
+
+void BM_PipeRunStandinHeadless(benchmark::State& state) { runAgainstStandin(state, false); }
+void BM_PipeRunStandinWindow(benchmark::State& state) { runAgainstStandin(state, true); }
+
 BENCHMARK(BM_PipeRunInProcess)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PipeRunOverSocket)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each run adds its sectors to the level the window draws, so runs are kept to a few.
+constexpr int StandinSectors = 100;
+constexpr int StandinRuns = 5;
+BENCHMARK(BM_PipeRunStandinHeadless)->Arg(StandinSectors)->Iterations(StandinRuns)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PipeRunStandinWindow)->Arg(StandinSectors)->Iterations(StandinRuns)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -255,11 +325,13 @@ void operator delete(void* pointer, std::size_t) noexcept { releaseBlock(pointer
 void operator delete[](void* pointer, std::size_t) noexcept { releaseBlock(pointer); }
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext(
       "compares", "ns_per_host_call of a whole run against bare_round_trip_ns, a socket-pair "
                   "ping-pong of one AddVertex request and reply measured in the same run; "
-                  "tool_peak_KiB is the tool's own heap above its level before the run");
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+                  "tool_peak_KiB is the tool's own heap above its level before the run; "
+                  "the jed-standin program with its window against it headless");
+  benchsupport::runReportingRatios(
+      argc, argv,
+      {{{"BM_PipeRunStandinWindow", "jed-standin with its window per call"},
+        {"BM_PipeRunStandinHeadless", "jed-standin headless per call"}}});
 }

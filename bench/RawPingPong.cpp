@@ -13,9 +13,6 @@
 namespace benchsupport {
 namespace {
 
-// What both ends of the protocol read at once.
-constexpr std::size_t ChunkBytes = 64 * 1024;
-
 constexpr std::string_view EchoGoneText = "the ping-pong's echo thread has ended";
 
 struct SocketPair {
@@ -34,11 +31,9 @@ SocketPair makeSocketPair() {
 // Waits for the next whole line; false when the other end has gone.
 bool awaitLine(int fd, platform::LineBuffer& buffer) {
   while (!buffer.takeLine()) {
-    const platform::ReadResult read = platform::receiveSome(fd, ChunkBytes);
-    if (read.isEnd) {
+    if (!buffer.receiveFrom(fd)) {
       return false;
     }
-    buffer.append(read.bytes);
   }
   return true;
 }

@@ -19,9 +19,9 @@ constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD FrameExStyle = 0;
 constexpr UINT DesignDpi = 96;
 constexpr int PointsPerInch = 72;
-// The activation as the platform raises it for the behaviour: through the message loop, once
-// the window is the thread's active one.
-constexpr UINT ActivatedMessage = WM_APP + 1;
+// The program's activation or deactivation, passed to the behaviour through the message loop,
+// once the window is the thread's active one; its wParam is WM_ACTIVATEAPP's.
+constexpr UINT ActivationMessage = WM_APP + 1;
 
 // Control identifiers, in declaration order; none is a dialog command such as IDOK.
 enum ControlId : int {
@@ -261,10 +261,10 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_ACTIVATEAPP:
-      if (wParam != FALSE) PostMessageW(window_, ActivatedMessage, 0, 0);
+      PostMessageW(window_, ActivationMessage, wParam, 0);
       return 0;
-    case ActivatedMessage:
-      form_.applicationActivated();
+    case ActivationMessage:
+      form_.activationChanged(wParam != FALSE);
       return 0;
     case WM_ACTIVATE:
       activate(LOWORD(wParam));

@@ -25,8 +25,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t ReadChunkBytes = 64 * 1024;
-
 constexpr std::string_view NotPlainNameText = "The ProgID is not a plain name: ";
 constexpr std::string_view AlreadyRunningText = "A server of this ProgID is already running: ";
 constexpr std::string_view InTheWayText = "Something other than a socket is in the way: ";
@@ -235,11 +233,9 @@ void AutomationServer::serveConnection(int fd) {
 }
 
 bool AutomationServer::readRequests(int fd, Connection& connection) {
-  ReadResult read = receiveSome(fd, ReadChunkBytes);
-  if (read.isEnd) {
+  if (!connection.received.receiveFrom(fd)) {
     return false;
   }
-  connection.received.append(read.bytes);
   while (auto line = connection.received.takeLine()) {
     RequestOutcome outcome = connection.reader.read(*line);
     if (!sendReply(fd, connection, outcome.reply) || outcome.isClosing) {

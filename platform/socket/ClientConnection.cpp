@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t ReadChunkBytes = 64 * 1024;
-
 constexpr std::string_view ForeignObjectText =
     "An object can only be passed to the server it came from";
 constexpr std::string_view ServerEndedText = "The server closed the connection";
@@ -53,19 +51,17 @@ Variant ClientConnection::call(Handle object, std::string_view name, CallKind ki
   }
   const std::int64_t id = nextId_++;
   // Encoding can refuse an argument; that fails this call only, before anything is sent.
-  const std::string request = encodeRequest(
-      CallRequest{id, object, std::string(name), kind, {args.begin(), args.end()}}, *this);
-  SuccessReply reply = exchange(request, id, args);
+  encodeCall(sent_, id, object, name, kind, args, *this);
+  SuccessReply reply = exchange(id, args);
   storeRefs(reply, args);
   return std::move(reply.result);
 }
 
-SuccessReply ClientConnection::exchange(const std::string& request, std::int64_t id,
-                                        std::span<Argument> args) {
+SuccessReply ClientConnection::exchange(std::int64_t id, std::span<Argument> args) {
   Reply reply;
   try {
-    sendAll(fd_.get(), request);
-    reply = decodeReply(readReplyLine(), *this);
+    sendAll(fd_.get(), sent_);
+    reply = decodeReply(readReplyLine(), *this, document_);
     if (std::visit([](const auto& answer) { return answer.id; }, reply) != id) {
       throw ProtocolError(std::string(WrongIdText));
     }
@@ -87,19 +83,17 @@ void ClientConnection::failCall() {
   throw AutomationError(status::CallFailed, {});
 }
 
-std::string ClientConnection::readReplyLine() {
+std::string_view ClientConnection::readReplyLine() {
   for (;;) {
     if (auto line = received_.takeLine()) {
-      return std::move(*line);
+      return *line;
     }
     if (received_.isOverlong()) {
       throw ProtocolError(std::string(ReplyTooLongText));
     }
-    ReadResult read = receiveSome(fd_.get(), ReadChunkBytes);
-    if (read.isEnd) {
+    if (!received_.receiveFrom(fd_.get())) {
       throw ProtocolError(std::string(ServerEndedText));
     }
-    received_.append(read.bytes);
   }
 }
 
@@ -108,7 +102,8 @@ void ClientConnection::release(Handle handle) noexcept {
     return;
   }
   try {
-    sendAll(fd_.get(), encodeRequest(ReleaseRequest{handle}, *this));
+    encodeRelease(sent_, handle);
+    sendAll(fd_.get(), sent_);
   } catch (const std::exception&) {
     close();
   }

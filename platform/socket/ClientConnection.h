@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dispatch.h"
+#include "platform/socket/JsonDocument.h"
 #include "platform/socket/LineBuffer.h"
 #include "platform/socket/UniqueFd.h"
 #include "platform/socket/WireCodec.h"
@@ -36,12 +37,16 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection>,
   Handle handleOf(const ObjectRef& object) override;
   ObjectRef objectOf(Handle handle) override;
 
-  SuccessReply exchange(const std::string& request, std::int64_t id, std::span<Argument> args);
-  std::string readReplyLine();
+  // Sends the request in sent_ and reads its reply.
+  SuccessReply exchange(std::int64_t id, std::span<Argument> args);
+  std::string_view readReplyLine();
   [[noreturn]] void failCall();
 
   UniqueFd fd_;
   LineBuffer received_;
+  // Kept from call to call for their room.
+  std::string sent_;
+  JsonDocument document_;
   std::int64_t nextId_ = 1;
 };
 

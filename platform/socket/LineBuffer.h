@@ -2,28 +2,38 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 // Gathers bytes as they arrive and hands out whole lines, refusing any longer than the limit.
+// It reads from a socket straight into its own room, kept from read to read, and hands lines
+// out as views of it, so a line costs no allocation and no copy.
 class LineBuffer {
  public:
   explicit LineBuffer(std::size_t maxLineBytes);
 
   void append(std::string_view bytes);
-  // The next whole line without its '\n'; nothing while it is still incomplete or overlong.
-  std::optional<std::string> takeLine();
+  // One read of what the socket `fd` has, waiting on a blocking one; false at the peer's
+  // orderly end. Throws std::system_error on a reset or other failure.
+  bool receiveFrom(int fd);
+  // The next whole line without its '\n', valid until the next append or receive; nothing
+  // while it is still incomplete or overlong.
+  std::optional<std::string_view> takeLine();
   // The next line, whole or not, is longer than the limit: the stream cannot be read on.
   bool isOverlong() const;
   // Bytes of a line that has not ended yet.
-  bool hasPartialLine() const { return start_ < bytes_.size(); }
+  bool hasPartialLine() const { return start_ < end_; }
 
  private:
+  // Moves the bytes not yet taken to the front and makes room for at least `bytes` more.
+  void makeRoom(std::size_t bytes);
+
   std::size_t maxLineBytes_;
-  std::string bytes_;
+  std::vector<char> bytes_;
   std::size_t start_ = 0;
+  std::size_t end_ = 0;
   // Where the search for the next '\n' goes on, so that a long line is scanned once.
   std::size_t scanned_ = 0;
 };

@@ -130,14 +130,19 @@ std::size_t sendSome(int fd, std::string_view bytes) {
 
 ReadResult receiveSome(int fd, std::size_t maxBytes) {
   std::string bytes(maxBytes, '\0');
+  const ReceivedCount received = receiveInto(fd, bytes);
+  bytes.resize(received.count);
+  return {std::move(bytes), received.isEnd};
+}
+
+ReceivedCount receiveInto(int fd, std::span<char> room) {
   for (;;) {
-    const ssize_t received = ::recv(fd, bytes.data(), bytes.size(), 0);
+    const ssize_t received = ::recv(fd, room.data(), room.size(), 0);
     if (received > 0) {
-      bytes.resize(static_cast<std::size_t>(received));
-      return {std::move(bytes), false};
+      return {static_cast<std::size_t>(received), false};
     }
     if (received == 0) {
-      return {{}, true};
+      return {0, true};
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       return {};

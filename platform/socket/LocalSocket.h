@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,12 @@ struct ReadResult {
 
 // One read of at most `maxBytes`; waits on a blocking socket. Throws on a reset or other error.
 ReadResult receiveSome(int fd, std::size_t maxBytes);
+
+// The same into room the caller keeps: how many bytes came, or the peer's orderly end.
+struct ReceivedCount {
+  std::size_t count = 0;
+  bool isEnd = false;
+};
+ReceivedCount receiveInto(int fd, std::span<char> room);
 
 }  // namespace platform

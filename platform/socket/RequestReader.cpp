@@ -8,18 +8,6 @@ namespace {
 
 constexpr std::string_view UnknownFailureText = "The operation failed without saying why";
 
-std::vector<std::optional<Variant>> finalRefs(CallRequest& call) {
-  std::vector<std::optional<Variant>> refs;
-  if (!hasByRefArgument(call.args)) {
-    return refs;
-  }
-  for (auto& argument : call.args) {
-    refs.push_back(argument.isByRef ? std::optional<Variant>(std::move(argument.value))
-                                    : std::nullopt);
-  }
-  return refs;
-}
-
 }  // namespace
 
 RequestReader::RequestReader(ObjectRef root) : objects_(std::move(root)) {}
@@ -27,7 +15,7 @@ RequestReader::RequestReader(ObjectRef root) : objects_(std::move(root)) {}
 RequestOutcome RequestReader::read(std::string_view line) {
   Request request;
   try {
-    request = decodeRequest(line, objects_);
+    request = decodeRequest(line, objects_, document_);
   } catch (const ProtocolError& error) {
     if (!error.id()) {
       return {{}, true};
@@ -57,12 +45,14 @@ RequestOutcome RequestReader::answer(CallRequest& call) {
   } catch (...) {
     return failure(call.id, status::Exception, std::string(UnknownFailureText));
   }
-  return {encodeReply(SuccessReply{call.id, std::move(result), finalRefs(call)}, objects_), false};
+  encodeSuccess(reply_, call.id, result, call.args, objects_);
+  return {reply_, false};
 }
 
 RequestOutcome RequestReader::failure(std::int64_t id, std::uint32_t code,
                                       std::string description) {
-  return {encodeReply(FailureReply{id, code, std::move(description)}, objects_), false};
+  encodeFailure(reply_, FailureReply{id, code, std::move(description)});
+  return {reply_, false};
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/socket/JsonDocument.h"
 #include "platform/socket/ObjectTable.h"
 
 #include <string>
@@ -8,9 +9,9 @@
 namespace platform {
 
 // What the server does with one line: send `reply` (when there is one), then close the
-// connection when `isClosing`.
+// connection when `isClosing`. The reply is the reader's own, valid until its next read.
 struct RequestOutcome {
-  std::string reply;
+  std::string_view reply;
   bool isClosing = false;
 };
 
@@ -29,6 +30,9 @@ class RequestReader {
   RequestOutcome failure(std::int64_t id, std::uint32_t code, std::string description);
 
   ObjectTable objects_;
+  // Kept from line to line for their room.
+  JsonDocument document_;
+  std::string reply_;
 };
 
 }  // namespace platform

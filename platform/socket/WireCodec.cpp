@@ -1,108 +1,174 @@
 #include "platform/socket/WireCodec.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/socket/JsonDocument.h"
+#include "platform/socket/JsonWriter.h"
+#include "platform/socket/WireTexts.h"
 
 #include <cmath>
 #include <limits>
 
 namespace platform {
 
-using nlohmann::json;
-
 namespace {
 
-constexpr std::string_view NotJsonText = "The line is not well-formed JSON";
-constexpr std::string_view NotObjectText = "A message must be a JSON object";
-constexpr std::string_view MissingMemberText = "A member is missing: ";
-constexpr std::string_view BadMemberText = "A member has the wrong type or range: ";
-constexpr std::string_view NotValueText = "A value must be an object with exactly one member, its type";
-constexpr std::string_view UnknownTypeText = "A value has an unknown type: ";
-constexpr std::string_view BadPayloadText = "A value does not fit its type: ";
-constexpr std::string_view UnknownKindText = "The kind is not get, method or put: ";
-constexpr std::string_view PutArgumentsText = "A put must carry exactly one argument";
+using Kind = JsonDocument::Kind;
+using Index = JsonDocument::Index;
 
-constexpr std::string_view NotANumberName = "NaN";
-constexpr std::string_view InfinityName = "Infinity";
-constexpr std::string_view MinusInfinityName = "-Infinity";
+using namespace wiretext;
 
-constexpr std::string_view RefMember = "ref";
+constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
 
 [[noreturn]] void fail(std::string_view text, std::string_view detail = {}) {
   throw ProtocolError(std::string(text) + std::string(detail));
 }
 
-json parseLine(std::string_view line) {
+// Reads one line into `document` and gives its top object.
+void parseLine(std::string_view line, JsonDocument& document) {
   if (!line.empty() && line.back() == '\n') {
     line.remove_suffix(1);
   }
-  // The parser takes a NUL byte for the end of the text and would ignore what follows.
-  if (line.find('\0') != std::string_view::npos) {
-    fail(NotJsonText);
+  // A NUL byte would end the text for most JSON readers; no line may hold one.
+  if (line.find('\0') != std::string_view::npos || !document.parse(line)) {
+    fail(NotJson);
   }
-  json message = json::parse(line.begin(), line.end(), nullptr, false);
-  if (message.is_discarded()) {
-    fail(NotJsonText);
+  if (document.kind(JsonDocument::Root) != Kind::Object) {
+    fail(NotObject);
   }
-  if (!message.is_object()) {
-    fail(NotObjectText);
-  }
-  return message;
 }
 
-std::string toLine(const json& message) {
-  return message.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
-}
+// Reads the members of one message in the order the protocol checks them.
+class MessageReader {
+ public:
+  MessageReader(const JsonDocument& document, HandleMap& handles)
+      : document_(document), handles_(handles) {}
 
-const json& memberOf(const json& message, std::string_view name) {
-  const auto found = message.find(name);
-  if (found == message.end()) {
-    fail(MissingMemberText, name);
+  Index memberOf(Index message, std::string_view name) const {
+    const std::optional<Index> found = document_.member(message, name);
+    if (!found) {
+      fail(MissingMember, name);
+    }
+    return *found;
   }
-  return *found;
-}
 
-// An integer in [min, max]; nothing when the JSON is no integer or lies outside.
-std::optional<std::int64_t> integerIn(const json& value, std::int64_t min, std::int64_t max) {
-  if (!value.is_number_integer()) {
-    return std::nullopt;
+  bool hasMember(Index message, std::string_view name) const {
+    return document_.member(message, name).has_value();
   }
-  if (value.is_number_unsigned() &&
-      value.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
-    return std::nullopt;
-  }
-  const auto number = value.get<std::int64_t>();
-  if (number < min || number > max) {
-    return std::nullopt;
-  }
-  return number;
-}
 
-constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
-
-std::int64_t integerMember(const json& message, std::string_view name, std::int64_t min,
-                           std::int64_t max) {
-  const auto number = integerIn(memberOf(message, name), min, max);
-  if (!number) {
-    fail(BadMemberText, name);
+  // An integer in [min, max]; nothing when the JSON is no integer or lies outside.
+  std::optional<std::int64_t> integerIn(Index value, std::int64_t min, std::int64_t max) const {
+    if (document_.kind(value) != Kind::Number) {
+      return std::nullopt;
+    }
+    const std::optional<std::int64_t> number = document_.integerValue(value);
+    if (!number || *number < min || *number > max) {
+      return std::nullopt;
+    }
+    return number;
   }
-  return *number;
-}
 
-std::int64_t readId(const json& message) { return integerMember(message, "id", 1, Int64Max); }
-
-json encodeDouble(double number) {
-  if (std::isnan(number)) {
-    return NotANumberName;
+  std::int64_t integerMember(Index message, std::string_view name, std::int64_t min,
+                             std::int64_t max) const {
+    const auto number = integerIn(memberOf(message, name), min, max);
+    if (!number) {
+      fail(BadMember, name);
+    }
+    return *number;
   }
-  if (std::isinf(number)) {
-    return number > 0 ? InfinityName : MinusInfinityName;
-  }
-  return number;
-}
 
-double decodeDouble(const json& payload) {
-  if (payload.is_string()) {
-    const auto& name = payload.get_ref<const std::string&>();
+  std::int64_t readId() const { return integerMember(JsonDocument::Root, "id", 1, Int64Max); }
+
+  Index arrayMember(Index message, std::string_view name) const {
+    const Index array = memberOf(message, name);
+    if (document_.kind(array) != Kind::Array) {
+      fail(BadMember, name);
+    }
+    return array;
+  }
+
+  std::string stringMember(Index message, std::string_view name) const {
+    const Index string = memberOf(message, name);
+    if (document_.kind(string) != Kind::String) {
+      fail(BadMember, name);
+    }
+    return std::string(document_.text(string, scratch_));
+  }
+
+  Variant value(Index value) const {
+    if (document_.kind(value) != Kind::Object || document_.distinctNames(value) != 1) {
+      fail(NotValue);
+    }
+    // Every member has the one name; as with any repeated name, the last one counts.
+    Index payload = 0;
+    for (Index name = JsonDocument::first(value); name != document_.end(value);
+         name = document_.after(name + 1)) {
+      payload = name + 1;
+    }
+    std::string type(document_.text(payload - 1, scratch_));
+    return typed(type, payload);
+  }
+
+  Argument argument(Index argument) const {
+    if (document_.kind(argument) != Kind::Object) {
+      fail(NotValue);
+    }
+    const std::optional<Index> ref = document_.member(argument, RefMember);
+    const bool hasRef = ref.has_value();
+    if (hasRef && !isBoolean(*ref)) {
+      fail(BadMember, RefMember);
+    }
+    if (document_.distinctNames(argument) != (hasRef ? 2U : 1U)) {
+      fail(NotValue);
+    }
+    std::optional<Index> payload;
+    for (Index name = JsonDocument::first(argument); name != document_.end(argument);
+         name = document_.after(name + 1)) {
+      if (!document_.textEquals(name, RefMember)) {
+        payload = name + 1;
+      }
+    }
+    if (!payload) {
+      fail(NotValue);
+    }
+    std::string type(document_.text(*payload - 1, scratch_));
+    return Argument{typed(type, *payload), hasRef && document_.kind(*ref) == Kind::True};
+  }
+
+  CallKind kind(Index message) const {
+    const Index kind = memberOf(message, "kind");
+    if (document_.kind(kind) != Kind::String) {
+      fail(BadMember, "kind");
+    }
+    const std::string_view name = document_.text(kind, scratch_);
+    for (const CallKind candidate : {CallKind::Get, CallKind::Method, CallKind::Put}) {
+      if (name == callKindName(candidate)) {
+        return candidate;
+      }
+    }
+    fail(UnknownKind, name);
+  }
+
+  const JsonDocument& document() const { return document_; }
+
+ private:
+  bool isBoolean(Index value) const {
+    return document_.kind(value) == Kind::True || document_.kind(value) == Kind::False;
+  }
+
+  double real(Index payload) const {
+    switch (document_.kind(payload)) {
+      case Kind::String: return namedDouble(payload);
+      case Kind::Number: return document_.realValue(payload);
+      case Kind::Null:
+      case Kind::False:
+      case Kind::True:
+      case Kind::Array:
+      case Kind::Object: break;
+    }
+    fail(BadPayload, "double");
+  }
+
+  double namedDouble(Index payload) const {
+    const std::string_view name = document_.text(payload, scratch_);
     if (name == NotANumberName) {
       return std::numeric_limits<double>::quiet_NaN();
     }
@@ -112,197 +178,193 @@ double decodeDouble(const json& payload) {
     if (name == MinusInfinityName) {
       return -std::numeric_limits<double>::infinity();
     }
-    fail(BadPayloadText, "double");
+    fail(BadPayload, "double");
   }
-  if (payload.is_number_float()) {
-    // A finite literal beyond the double's range reads as infinity: it names no double.
-    const auto number = payload.get<double>();
-    if (!std::isfinite(number)) {
-      fail(BadPayloadText, "double");
+
+  std::int64_t integerPayload(Index payload, std::string_view type, std::int64_t min,
+                              std::int64_t max) const {
+    const auto number = integerIn(payload, min, max);
+    if (!number) {
+      fail(BadPayload, type);
     }
-    return number;
+    return *number;
   }
-  if (payload.is_number_integer()) {
-    return payload.get<double>();
-  }
-  fail(BadPayloadText, "double");
-}
 
-template <class Payload>
-Payload payloadAs(const json& payload, std::string_view type, bool fits) {
-  if (!fits) {
-    fail(BadPayloadText, type);
-  }
-  return payload.get<Payload>();
-}
-
-std::int64_t integerPayload(const json& payload, std::string_view type, std::int64_t min,
-                            std::int64_t max) {
-  const auto number = integerIn(payload, min, max);
-  if (!number) {
-    fail(BadPayloadText, type);
-  }
-  return *number;
-}
-
-Variant decodeTyped(const std::string& type, const json& payload, HandleMap& handles) {
-  if (type == "empty" || type == "null") {
-    if (!payload.is_null()) {
-      fail(BadPayloadText, type);
+  Variant typed(const std::string& type, Index payload) const {
+    const Kind kind = document_.kind(payload);
+    if (type == "empty" || type == "null") {
+      if (kind != Kind::Null) {
+        fail(BadPayload, type);
+      }
+      return type == "empty" ? Variant() : Variant(NullValue{});
     }
-    return type == "empty" ? Variant() : Variant(NullValue{});
-  }
-  if (type == "int") {
-    return static_cast<std::int32_t>(integerPayload(payload, type,
-                                                    std::numeric_limits<std::int32_t>::min(),
-                                                    std::numeric_limits<std::int32_t>::max()));
-  }
-  if (type == "double") {
-    return decodeDouble(payload);
-  }
-  if (type == "currency") {
-    return Currency{integerPayload(payload, type, std::numeric_limits<std::int64_t>::min(), Int64Max)};
-  }
-  if (type == "string") {
-    return payloadAs<std::string>(payload, type, payload.is_string());
-  }
-  if (type == "bool") {
-    return payloadAs<bool>(payload, type, payload.is_boolean());
-  }
-  if (type == "object") {
-    return handles.objectOf(integerPayload(payload, type, RootHandle, Int64Max));
-  }
-  fail(UnknownTypeText, type);
-}
-
-json encodeObject(const ObjectRef& object, HandleMap& handles) {
-  if (!object) {
-    return {{"null", nullptr}};
-  }
-  return {{"object", handles.handleOf(object)}};
-}
-
-Argument decodeArgument(const json& argument, HandleMap& handles) {
-  if (!argument.is_object()) {
-    fail(NotValueText);
-  }
-  const auto ref = argument.find(RefMember);
-  const bool hasRef = ref != argument.end();
-  if (hasRef && !ref->is_boolean()) {
-    fail(BadMemberText, RefMember);
-  }
-  if (argument.size() != (hasRef ? 2U : 1U)) {
-    fail(NotValueText);
-  }
-  for (const auto& [type, payload] : argument.items()) {
-    if (type != RefMember) {
-      return Argument{decodeTyped(type, payload, handles), hasRef && ref->get<bool>()};
+    if (type == "int") {
+      return static_cast<std::int32_t>(integerPayload(payload, type,
+                                                      std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
     }
-  }
-  fail(NotValueText);
-}
-
-CallKind decodeKind(const json& message) {
-  const auto& kind = memberOf(message, "kind");
-  if (!kind.is_string()) {
-    fail(BadMemberText, "kind");
-  }
-  const auto& name = kind.get_ref<const std::string&>();
-  for (const CallKind candidate : {CallKind::Get, CallKind::Method, CallKind::Put}) {
-    if (name == callKindName(candidate)) {
-      return candidate;
+    if (type == "double") {
+      return real(payload);
     }
+    if (type == "currency") {
+      return Currency{integerPayload(payload, type, std::numeric_limits<std::int64_t>::min(), Int64Max)};
+    }
+    if (type == "string") {
+      if (kind != Kind::String) {
+        fail(BadPayload, type);
+      }
+      return std::string(document_.text(payload, scratch_));
+    }
+    if (type == "bool") {
+      if (!isBoolean(payload)) {
+        fail(BadPayload, type);
+      }
+      return kind == Kind::True;
+    }
+    if (type == "object") {
+      return handles_.objectOf(integerPayload(payload, type, RootHandle, Int64Max));
+    }
+    fail(UnknownType, type);
   }
-  fail(UnknownKindText, name);
-}
 
-const json& arrayMember(const json& message, std::string_view name) {
-  const auto& array = memberOf(message, name);
-  if (!array.is_array()) {
-    fail(BadMemberText, name);
-  }
-  return array;
-}
+  const JsonDocument& document_;
+  HandleMap& handles_;
+  mutable std::string scratch_;
+};
 
-CallRequest decodeCallFields(const json& message, std::int64_t id, HandleMap& handles) {
+CallRequest decodeCallFields(const MessageReader& reader, std::int64_t id) {
+  const Index message = JsonDocument::Root;
   CallRequest call;
   call.id = id;
-  call.object = integerMember(message, "object", RootHandle, Int64Max);
-  const auto& name = memberOf(message, "name");
-  if (!name.is_string()) {
-    fail(BadMemberText, "name");
-  }
-  call.name = name.get<std::string>();
-  call.kind = decodeKind(message);
-  for (const auto& argument : arrayMember(message, "args")) {
-    call.args.push_back(decodeArgument(argument, handles));
+  call.object = reader.integerMember(message, "object", RootHandle, Int64Max);
+  call.name = reader.stringMember(message, "name");
+  call.kind = reader.kind(message);
+  const JsonDocument& document = reader.document();
+  const Index args = reader.arrayMember(message, "args");
+  for (Index argument = JsonDocument::first(args); argument != document.end(args);
+       argument = document.after(argument)) {
+    call.args.push_back(reader.argument(argument));
   }
   if (call.kind == CallKind::Put && call.args.size() != 1) {
-    fail(PutArgumentsText);
+    fail(PutArguments);
   }
   return call;
 }
 
-json encodeCall(const CallRequest& call, HandleMap& handles) {
-  json args = json::array();
-  for (const auto& argument : call.args) {
-    json value = encodeValue(argument.value, handles);
-    if (argument.isByRef) {
-      value[RefMember] = true;
-    }
-    args.push_back(std::move(value));
-  }
-  return {{"id", call.id},
-          {"object", call.object},
-          {"name", call.name},
-          {"kind", callKindName(call.kind)},
-          {"args", std::move(args)}};
-}
-
-json encodeSuccess(const SuccessReply& reply, HandleMap& handles) {
-  json message = {{"id", reply.id}, {"result", encodeValue(reply.result, handles)}};
-  if (reply.refs.empty()) {
-    return message;
-  }
-  json refs = json::array();
-  for (const auto& ref : reply.refs) {
-    refs.push_back(ref ? encodeValue(*ref, handles) : json(nullptr));
-  }
-  message["refs"] = std::move(refs);
-  return message;
-}
-
-SuccessReply decodeSuccess(const json& message, std::int64_t id, HandleMap& handles) {
+SuccessReply decodeSuccess(const MessageReader& reader, std::int64_t id) {
+  const Index message = JsonDocument::Root;
   SuccessReply reply;
   reply.id = id;
-  reply.result = decodeValue(memberOf(message, "result"), handles);
-  if (!message.contains("refs")) {
+  reply.result = reader.value(reader.memberOf(message, "result"));
+  if (!reader.hasMember(message, "refs")) {
     return reply;
   }
-  for (const auto& ref : arrayMember(message, "refs")) {
-    reply.refs.push_back(ref.is_null() ? std::nullopt
-                                       : std::optional<Variant>(decodeValue(ref, handles)));
+  const JsonDocument& document = reader.document();
+  const Index refs = reader.arrayMember(message, "refs");
+  for (Index ref = JsonDocument::first(refs); ref != document.end(refs); ref = document.after(ref)) {
+    reply.refs.push_back(document.kind(ref) == Kind::Null ? std::nullopt
+                                                          : std::optional<Variant>(reader.value(ref)));
   }
   return reply;
 }
 
-FailureReply decodeFailure(const json& error, std::int64_t id) {
-  if (!error.is_object()) {
-    fail(BadMemberText, "error");
+FailureReply decodeFailure(const MessageReader& reader, Index error, std::int64_t id) {
+  if (reader.document().kind(error) != Kind::Object) {
+    fail(BadMember, "error");
   }
   FailureReply reply;
   reply.id = id;
   reply.code = static_cast<std::uint32_t>(
-      integerMember(error, "code", 0, std::numeric_limits<std::uint32_t>::max()));
-  const auto description = error.find("description");
-  if (description == error.end()) {
+      reader.integerMember(error, "code", 0, std::numeric_limits<std::uint32_t>::max()));
+  if (!reader.hasMember(error, "description")) {
     return reply;
   }
-  if (!description->is_string()) {
-    fail(BadMemberText, "description");
-  }
-  reply.description = description->get<std::string>();
+  reply.description = reader.stringMember(error, "description");
   return reply;
+}
+
+void writeDouble(JsonWriter& writer, double number) {
+  if (std::isnan(number)) {
+    writer.string(NotANumberName);
+    return;
+  }
+  if (std::isinf(number)) {
+    writer.string(number > 0 ? InfinityName : MinusInfinityName);
+    return;
+  }
+  writer.finiteDouble(number);
+}
+
+// A value's one member, without the braces around it, so that an argument can add its "ref".
+void writeValueMember(JsonWriter& writer, const Variant& value, HandleMap& handles) {
+  switch (value.type()) {
+    case VariantType::Empty: writer.raw("\"empty\":null"); return;
+    case VariantType::Null: writer.raw("\"null\":null"); return;
+    case VariantType::Integer:
+      writer.raw("\"int\":");
+      writer.integer(value.as<std::int32_t>());
+      return;
+    case VariantType::Double:
+      writer.raw("\"double\":");
+      writeDouble(writer, value.as<double>());
+      return;
+    case VariantType::Currency:
+      writer.raw("\"currency\":");
+      writer.integer(value.as<Currency>().tenThousandths);
+      return;
+    case VariantType::String:
+      writer.raw("\"string\":");
+      writer.string(value.as<std::string>());
+      return;
+    case VariantType::Boolean: writer.raw(value.as<bool>() ? "\"bool\":true" : "\"bool\":false"); return;
+    case VariantType::Object: {
+      const ObjectRef& object = value.as<ObjectRef>();
+      if (!object) {
+        writer.raw("\"null\":null");
+        return;
+      }
+      writer.raw("\"object\":");
+      writer.integer(handles.handleOf(object));
+      return;
+    }
+  }
+}
+
+void writeValue(JsonWriter& writer, const Variant& value, HandleMap& handles) {
+  writer.raw("{");
+  writeValueMember(writer, value, handles);
+  writer.raw("}");
+}
+
+void writeRef(JsonWriter& writer, const Variant* value, HandleMap& handles) {
+  if (value == nullptr) {
+    writer.raw("null");
+    return;
+  }
+  writeValue(writer, *value, handles);
+}
+
+// `refOf(index)` is the final value of the index-th argument, or null for one by value.
+template <class RefOf>
+void writeSuccess(std::string& line, std::int64_t id, const Variant& result, std::size_t refCount,
+                  const RefOf& refOf, HandleMap& handles) {
+  line.clear();
+  JsonWriter writer(line);
+  writer.raw("{\"id\":");
+  writer.integer(id);
+  writer.raw(",\"result\":");
+  writeValue(writer, result, handles);
+  if (refCount != 0) {
+    writer.raw(",\"refs\":[");
+    for (std::size_t index = 0; index < refCount; ++index) {
+      if (index != 0) {
+        writer.raw(",");
+      }
+      writeRef(writer, refOf(index), handles);
+    }
+    writer.raw("]");
+  }
+  writer.raw("}\n");
 }
 
 }  // namespace
@@ -316,67 +378,116 @@ bool hasByRefArgument(std::span<const Argument> args) {
   return false;
 }
 
-json encodeValue(const Variant& value, HandleMap& handles) {
-  switch (value.type()) {
-    case VariantType::Empty: return {{"empty", nullptr}};
-    case VariantType::Null: return {{"null", nullptr}};
-    case VariantType::Integer: return {{"int", value.as<std::int32_t>()}};
-    case VariantType::Double: return {{"double", encodeDouble(value.as<double>())}};
-    case VariantType::Currency: return {{"currency", value.as<Currency>().tenThousandths}};
-    case VariantType::String: return {{"string", value.as<std::string>()}};
-    case VariantType::Boolean: return {{"bool", value.as<bool>()}};
-    case VariantType::Object: return encodeObject(value.as<ObjectRef>(), handles);
+void encodeCall(std::string& line, std::int64_t id, Handle object, std::string_view name,
+                CallKind kind, std::span<const Argument> args, HandleMap& handles) {
+  line.clear();
+  JsonWriter writer(line);
+  writer.raw("{\"id\":");
+  writer.integer(id);
+  writer.raw(",\"object\":");
+  writer.integer(object);
+  writer.raw(",\"name\":");
+  writer.string(name);
+  writer.raw(",\"kind\":\"");
+  writer.raw(callKindName(kind));
+  writer.raw("\",\"args\":[");
+  for (std::size_t index = 0; index < args.size(); ++index) {
+    writer.raw(index == 0 ? "{" : ",{");
+    writeValueMember(writer, args[index].value, handles);
+    writer.raw(args[index].isByRef ? ",\"ref\":true}" : "}");
   }
-  return {{"empty", nullptr}};
+  writer.raw("]}\n");
 }
 
-Variant decodeValue(const json& value, HandleMap& handles) {
-  if (!value.is_object() || value.size() != 1) {
-    fail(NotValueText);
-  }
-  return decodeTyped(value.begin().key(), value.begin().value(), handles);
+void encodeRelease(std::string& line, Handle handle) {
+  line.clear();
+  JsonWriter writer(line);
+  writer.raw("{\"release\":");
+  writer.integer(handle);
+  writer.raw("}\n");
+}
+
+void encodeSuccess(std::string& line, std::int64_t id, const Variant& result,
+                   std::span<const Argument> args, HandleMap& handles) {
+  const std::size_t refCount = hasByRefArgument(args) ? args.size() : 0;
+  writeSuccess(line, id, result, refCount, [&](std::size_t index) {
+    return args[index].isByRef ? &args[index].value : nullptr;
+  }, handles);
+}
+
+void encodeFailure(std::string& line, const FailureReply& failure) {
+  line.clear();
+  JsonWriter writer(line);
+  writer.raw("{\"id\":");
+  writer.integer(failure.id);
+  writer.raw(",\"error\":{\"code\":");
+  writer.unsignedInteger(failure.code);
+  writer.raw(",\"description\":");
+  writer.string(failure.description);
+  writer.raw("}}\n");
 }
 
 std::string encodeRequest(const Request& request, HandleMap& handles) {
+  std::string line;
   if (const auto* release = std::get_if<ReleaseRequest>(&request)) {
-    return toLine({{"release", release->handle}});
+    encodeRelease(line, release->handle);
+    return line;
   }
-  return toLine(encodeCall(std::get<CallRequest>(request), handles));
+  const auto& call = std::get<CallRequest>(request);
+  encodeCall(line, call.id, call.object, call.name, call.kind, call.args, handles);
+  return line;
 }
 
-Request decodeRequest(std::string_view line, HandleMap& handles) {
-  const json message = parseLine(line);
-  if (!message.contains("id") && message.contains("release")) {
-    return ReleaseRequest{integerMember(message, "release", RootHandle, Int64Max)};
+std::string encodeReply(const Reply& reply, HandleMap& handles) {
+  std::string line;
+  if (const auto* failure = std::get_if<FailureReply>(&reply)) {
+    encodeFailure(line, *failure);
+    return line;
   }
-  const std::int64_t id = readId(message);
+  const auto& success = std::get<SuccessReply>(reply);
+  writeSuccess(line, success.id, success.result, success.refs.size(), [&](std::size_t index) {
+    return success.refs[index] ? &*success.refs[index] : nullptr;
+  }, handles);
+  return line;
+}
+
+Request decodeRequest(std::string_view line, HandleMap& handles, JsonDocument& document) {
+  parseLine(line, document);
+  const MessageReader reader(document, handles);
+  const Index message = JsonDocument::Root;
+  if (!reader.hasMember(message, "id") && reader.hasMember(message, "release")) {
+    return ReleaseRequest{reader.integerMember(message, "release", RootHandle, Int64Max)};
+  }
+  const std::int64_t id = reader.readId();
   try {
-    return decodeCallFields(message, id, handles);
+    return decodeCallFields(reader, id);
   } catch (const ProtocolError& error) {
     throw ProtocolError(error.what(), id);
   }
 }
 
-std::string encodeReply(const Reply& reply, HandleMap& handles) {
-  if (const auto* failure = std::get_if<FailureReply>(&reply)) {
-    return toLine({{"id", failure->id},
-                   {"error", {{"code", failure->code}, {"description", failure->description}}}});
-  }
-  return toLine(encodeSuccess(std::get<SuccessReply>(reply), handles));
-}
-
-Reply decodeReply(std::string_view line, HandleMap& handles) {
-  const json message = parseLine(line);
-  const std::int64_t id = readId(message);
+Reply decodeReply(std::string_view line, HandleMap& handles, JsonDocument& document) {
+  parseLine(line, document);
+  const MessageReader reader(document, handles);
+  const std::int64_t id = reader.readId();
   try {
-    const auto error = message.find("error");
-    if (error != message.end()) {
-      return decodeFailure(*error, id);
+    if (const std::optional<Index> error = document.member(JsonDocument::Root, "error")) {
+      return decodeFailure(reader, *error, id);
     }
-    return decodeSuccess(message, id, handles);
+    return decodeSuccess(reader, id);
   } catch (const ProtocolError& problem) {
     throw ProtocolError(problem.what(), id);
   }
+}
+
+Request decodeRequest(std::string_view line, HandleMap& handles) {
+  JsonDocument document;
+  return decodeRequest(line, handles, document);
+}
+
+Reply decodeReply(std::string_view line, HandleMap& handles) {
+  JsonDocument document;
+  return decodeReply(line, handles, document);
 }
 
 }  // namespace platform

@@ -3,8 +3,6 @@
 #include "platform/Dispatch.h"
 #include "platform/Variant.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,7 +14,8 @@
 #include <vector>
 
 // The automation protocol's messages, one JSON object per line. Client and server share this
-// one codec so that both read exactly what the other writes.
+// one codec so that both read exactly what the other writes. It writes and reads the text by
+// hand: a JSON tree per call cost more than the round trip itself.
 namespace platform {
 
 // The longest line either side accepts, its '\n' not counted.
@@ -84,14 +83,25 @@ using Reply = std::variant<SuccessReply, FailureReply>;
 // Whether any argument is passed by reference, which makes a reply carry refs.
 bool hasByRefArgument(std::span<const Argument> args);
 
-// A null ObjectRef is sent as {"null": null}. Invalid UTF-8 in strings is replaced, not refused.
-nlohmann::json encodeValue(const Variant& value, HandleMap& handles);
-Variant decodeValue(const nlohmann::json& value, HandleMap& handles);
+class JsonDocument;
 
+// A null ObjectRef is sent as {"null": null}. Invalid UTF-8 in strings is replaced, not refused.
 // Lines come back ended by '\n'; decoding takes them with or without it.
 std::string encodeRequest(const Request& request, HandleMap& handles);
 Request decodeRequest(std::string_view line, HandleMap& handles);
 std::string encodeReply(const Reply& reply, HandleMap& handles);
 Reply decodeReply(std::string_view line, HandleMap& handles);
+
+// The same for the two ends' own loops, which keep the room of one line and of one parsed
+// document from call to call. Each encoder replaces what `line` held.
+void encodeCall(std::string& line, std::int64_t id, Handle object, std::string_view name,
+                CallKind kind, std::span<const Argument> args, HandleMap& handles);
+void encodeRelease(std::string& line, Handle handle);
+// The reply to a call whose arguments, with their final values, are `args`.
+void encodeSuccess(std::string& line, std::int64_t id, const Variant& result,
+                   std::span<const Argument> args, HandleMap& handles);
+void encodeFailure(std::string& line, const FailureReply& failure);
+Request decodeRequest(std::string_view line, HandleMap& handles, JsonDocument& document);
+Reply decodeReply(std::string_view line, HandleMap& handles, JsonDocument& document);
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 #include "standin/view/LevelPainter.h"
 #include "standin/view/SurfacePicker.h"
 
+#include <algorithm>
+
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -18,6 +21,10 @@ constexpr double WheelStep = 120;
 // A client builds a pipe in hundreds of calls; drawing after each one would make it wait on
 // every paint, so changes are drawn at most this often (UpdateMap still draws at once).
 constexpr int ChangeRedrawMs = 50;
+// A large level takes long to paint, and calls wait while it does: between two redraws of
+// changes the view waits this many times as long as the last paint took, so that painting
+// takes no more than a small share of a run that streams in.
+constexpr qint64 PaintShareFactor = 20;
 
 std::vector<Vec3> allVertices(const Level& level) {
   std::vector<Vec3> points;
@@ -37,7 +44,6 @@ bool isPanDrag(const QMouseEvent& event) {
 LevelView::LevelView(Level& level, QWidget* parent) : QWidget(parent), level_(level) {
   setFocusPolicy(Qt::StrongFocus);
   changeRedraw_.setSingleShot(true);
-  changeRedraw_.setInterval(ChangeRedrawMs);
   connect(&changeRedraw_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
   level_.addListener(*this);
   frameLevel();
@@ -55,8 +61,11 @@ void LevelView::frameLevel() {
 QSize LevelView::sizeHint() const { return PreferredSize; }
 
 void LevelView::paintEvent(QPaintEvent*) {
+  QElapsedTimer paintTime;
+  paintTime.start();
   QPainter painter(this);
   paintLevel(painter, level_, camera_);
+  lastPaintMs_ = paintTime.elapsed();
 }
 
 void LevelView::resizeEvent(QResizeEvent*) {
@@ -103,7 +112,8 @@ void LevelView::wheelEvent(QWheelEvent* event) {
 }
 
 void LevelView::levelChanged() {
-  if (!changeRedraw_.isActive()) changeRedraw_.start();
+  if (changeRedraw_.isActive()) return;
+  changeRedraw_.start(static_cast<int>(std::max<qint64>(ChangeRedrawMs, PaintShareFactor * lastPaintMs_)));
 }
 
 void LevelView::redrawRequested() { update(); }

@@ -48,6 +48,7 @@ class LevelView : public QWidget, private LevelListener {
   QPoint lastPosition_;
   bool isDragging_ = false;
   QTimer changeRedraw_;
+  qint64 lastPaintMs_ = 0;
 };
 
 }  // namespace standin

@@ -114,7 +114,6 @@ def write_bmp(name, pixels, palette):
         out.write(struct.pack("<2sIHHI", b"BM", 14 + len(image), 0, 0, offset) + image)
 
 
-
 def write_png(name, pixels):
     """Writes an 8-bit RGB PNG; the same pixels always give the same bytes."""
     height, width = len(pixels), len(pixels[0])

@@ -66,7 +66,7 @@ class RawClient {
   std::optional<std::string> waitForLine() {
     for (;;) {
       if (auto line = received_.takeLine()) {
-        return line;
+        return std::string(*line);
       }
       ReadResult read = receiveSome(fd_.get(), 4096);
       if (read.isEnd) {
@@ -85,8 +85,8 @@ constexpr std::string_view ReadValue =
 constexpr std::string_view ValueIsZero = R"({"id":1,"result":{"int":0}})";
 
 std::string failureReply(int id, std::string_view description) {
-  return R"({"error":{"code":2147614729,"description":")" + std::string(description) +
-         R"("},"id":)" + std::to_string(id) + "}";
+  return R"({"id":)" + std::to_string(id) + R"(,"error":{"code":2147614729,"description":")" +
+         std::string(description) + R"("}})";
 }
 
 std::string socketPath(const TestRuntimeDir& runtime) {

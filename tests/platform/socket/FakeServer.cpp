@@ -26,7 +26,7 @@ platform::UniqueFd acceptOne(int listeningFd) {
 bool readLine(int fd, platform::LineBuffer& buffer, std::string& line) {
   for (;;) {
     if (auto taken = buffer.takeLine()) {
-      line = std::move(*taken);
+      line = *taken;
       return true;
     }
     pollfd entry{fd, POLLIN, 0};

@@ -228,10 +228,10 @@ TEST(SocketObjectFactory, sendsOneRequestAtATimeWithRisingIds) {
   EXPECT_EQ(root->invoke("Value", CallKind::Get, {}), Variant(std::int32_t{1}));
   EXPECT_EQ(fake.receivedLines(),
             (std::vector<std::string>{
-                R"({"args":[],"id":1,"kind":"method","name":"Child","object":0})",
-                R"({"args":[{"double":0.5,"ref":true}],"id":2,"kind":"put","name":"Value","object":4})",
+                R"({"id":1,"object":0,"name":"Child","kind":"method","args":[]})",
+                R"({"id":2,"object":4,"name":"Value","kind":"put","args":[{"double":0.5,"ref":true}]})",
                 R"({"release":4})",
-                R"({"args":[],"id":3,"kind":"get","name":"Value","object":0})"}));
+                R"({"id":3,"object":0,"name":"Value","kind":"get","args":[]})"}));
 }
 
 TEST(SocketObjectFactory, leavesObjectsThatOutliveItFailingCleanly) {

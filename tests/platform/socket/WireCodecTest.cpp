@@ -2,6 +2,8 @@
 
 #include "tests/support/ErrorAssert.h"
 #include "tests/support/EchoObject.h"
+#include "tests/support/NlohmannWireCodec.h"
+#include "tests/support/WireReading.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -42,6 +44,20 @@ class FixedHandles : public HandleMap {
  private:
   std::map<Handle, ObjectRef> objects_;
 };
+
+// The text a value is written as, cut from the request line that carries it.
+std::string valueText(const Variant& value, HandleMap& handles) {
+  const std::string line = encodeRequest(
+      CallRequest{1, RootHandle, "Echo", CallKind::Method, {Argument{value, false}}}, handles);
+  const std::string_view before = R"("args":[)";
+  const std::size_t start = line.find(before) + before.size();
+  return line.substr(start, line.size() - start - std::string_view("]}\n").size());
+}
+
+// A value read from the text another writer may send, as the result of a reply.
+Variant readValue(const std::string& text, HandleMap& handles) {
+  return std::get<SuccessReply>(decodeReply(R"({"id":1,"result":)" + text + "}", handles)).result;
+}
 
 // A value sent as a whole request line and read back from it, so that the JSON text is
 // really written and parsed.
@@ -127,7 +143,7 @@ TEST(WireCodec, writesDoublesInTheirShortestForm) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(encodeValue(row.value, handles).dump(), row.text);
+    EXPECT_EQ(valueText(row.value, handles), row.text);
   }
 }
 
@@ -150,8 +166,7 @@ TEST(WireCodec, readsLongDoubleLiteralsToTheNearestDouble) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.literal);
-    const Variant value = decodeValue(json::parse(std::string(R"({"double":)") + row.literal + "}"),
-                                      handles);
+    const Variant value = readValue(std::string(R"({"double":)") + row.literal + "}", handles);
     ASSERT_TRUE(value.is<double>());
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value.as<double>()),
               std::bit_cast<std::uint64_t>(row.value));
@@ -185,19 +200,16 @@ TEST(WireCodec, refusesValuesThatDoNotFitTheirType) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.value);
-    expectThrowsWithText<ProtocolError>([&] { decodeValue(json::parse(row.value), handles); },
-                                        row.text);
+    expectThrowsWithText<ProtocolError>([&] { readValue(row.value, handles); }, row.text);
   }
-  EXPECT_THROW(decodeValue({{"double", std::numeric_limits<double>::infinity()}}, handles),
-               ProtocolError);
 }
 
 TEST(WireCodec, writesCallsAndReleasesAsTheProtocolShowsThem) {
   FixedHandles handles;
   std::vector<Argument> args{{std::int32_t{12}, true}, {0.5, false}};
   EXPECT_EQ(encodeRequest(CallRequest{17, 3, "GetSector", CallKind::Method, args}, handles),
-            R"({"args":[{"int":12,"ref":true},{"double":0.5}],"id":17,"kind":"method",)"
-            R"("name":"GetSector","object":3})"
+            R"({"id":17,"object":3,"name":"GetSector","kind":"method",)"
+            R"("args":[{"int":12,"ref":true},{"double":0.5}]})"
             "\n");
   EXPECT_EQ(encodeRequest(ReleaseRequest{9}, handles), "{\"release\":9}\n");
 }
@@ -224,7 +236,7 @@ TEST(WireCodec, readsBackTheCallsItWrites) {
 TEST(WireCodec, tellsTheIdOfAMalformedRequestWhenItCanBeRead) {
   FixedHandles handles;
   const struct {
-    const char* line;
+    std::string_view line;
     std::optional<std::int64_t> id;
     const char* text;
   } cases[] = {
@@ -255,6 +267,8 @@ TEST(WireCodec, tellsTheIdOfAMalformedRequestWhenItCanBeRead) {
       {R"({"id":5,"object":0,"name":"X","kind":"get","args":[{"double":1e400}]})", std::nullopt,
        "The line is not well-formed JSON"},
       {"{\"id\":5,\"name\":\"\xFF\"}", std::nullopt, "The line is not well-formed JSON"},
+      {std::string_view("{\"id\":5,\"object\":0,\"name\":\"X\",\"kind\":\"get\",\"args\":[]}\0x", 55),
+       std::nullopt, "The line is not well-formed JSON"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.line);
@@ -272,7 +286,7 @@ TEST(WireCodec, roundTripsReplies) {
   FixedHandles handles;
   const SuccessReply success{17, 2.5, {std::nullopt, Variant(std::int32_t{24})}};
   const std::string successLine = encodeReply(success, handles);
-  EXPECT_EQ(successLine, R"({"id":17,"refs":[null,{"int":24}],"result":{"double":2.5}})" "\n");
+  EXPECT_EQ(successLine, R"({"id":17,"result":{"double":2.5},"refs":[null,{"int":24}]})" "\n");
   const auto readSuccess = std::get<SuccessReply>(decodeReply(successLine, handles));
   EXPECT_EQ(readSuccess.id, 17);
   EXPECT_EQ(readSuccess.result, Variant(2.5));
@@ -285,7 +299,7 @@ TEST(WireCodec, roundTripsReplies) {
   const std::string failureLine =
       encodeReply(FailureReply{17, 0x80020009, "Sector 40 does not exist."}, handles);
   EXPECT_EQ(failureLine,
-            R"({"error":{"code":2147614729,"description":"Sector 40 does not exist."},"id":17})"
+            R"({"id":17,"error":{"code":2147614729,"description":"Sector 40 does not exist."}})"
             "\n");
   const auto failure = std::get<FailureReply>(decodeReply(failureLine, handles));
   EXPECT_EQ(failure.id, 17);
@@ -313,6 +327,112 @@ TEST(WireCodec, refusesUnusableReplies) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.line);
     expectThrowsWithText<ProtocolError>([&] { decodeReply(row.line, handles); }, row.text);
+  }
+}
+
+// The hand-written codec reads every line as the JSON-tree codec it replaced did: the same
+// message, or the same refusal with the same text and id.
+TEST(WireCodec, readsLinesAsTheJsonTreeCodecDid) {
+  FixedHandles handles;
+  handles.add(7, std::make_shared<platformtest::EchoObject>());
+  const char* const lines[] = {
+      R"({"id":1,"object":0,"name":"Double","kind":"method","args":[{"int":21,"ref":true}]})",
+      " \t{ \"args\" : [ { \"ref\" : false , \"double\" : -0 } ] , \"kind\":\"get\",\r\n"
+      R"("name":"X","object":7,"id":9 }  )",
+      "\xEF\xBB\xBF{\"release\":7}",
+      R"({"release":7,"id":3,"object":0,"name":"X","kind":"get","args":[]})",
+      R"({"id":2,"object":0,"name":"\u0041\u00e9\ud83d\ude00\n\/\"","kind":"\u0067et","args":[]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"\u0069nt":1}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"int":1,"int":2}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"int":1,"ref":true,"ref":false}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"int":1,"ref":true,"int":3}]})",
+      R"({"id":2,"id":3,"object":0,"name":"Y","name":"X","kind":"get","args":[],"args":[{"bool":true}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"double":1e-400},{"double":-1e-400}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"double":18446744073709551616}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"double":-9223372036854775809}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"double":2.5E+3},{"double":"\u004eaN"}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"string":"\u0000"}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"currency":-9223372036854775808}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"object":7},{"null":null}],"extra":[[{}]]})",
+      R"({"id":18446744073709551615,"object":0,"name":"X","kind":"get","args":[]})",
+      R"({"id":1e2,"object":0,"name":"X","kind":"get","args":[]})",
+      R"({"id":-0,"object":0,"name":"X","kind":"get","args":[]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"int":1,"ref":true,"x":1}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"ref":true}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"ref":true,"ref":false}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[5]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"\u00e9":1}]})",
+      R"({"id":2,"object":"0","name":"X","kind":"get","args":[]})",
+      R"({"id":2,"object":0,"name":"X","kind":"got","args":[]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[{"object":8}]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[]} x)",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[],})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[01]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[1.]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[.5]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[+1]})",
+      R"({"id":2,"object":0,"name":"X","kind":"get","args":[tru]})",
+      R"({"id":2,"object":0,"name":"\ud800","kind":"get","args":[]})",
+      R"({"id":2,"object":0,"name":"\udc00\ud800","kind":"get","args":[]})",
+      R"({"id":2,"object":0,"name":"\x","kind":"get","args":[]})",
+      "{\"id\":2,\"name\":\"\t\"}",
+      "{\"id\":2,\"name\":\"\xC0\x80\"}",
+      "{\"id\":2,\"name\":\"\xED\xA0\x80\"}",
+      "{\"id\":2,\"name\":\"\xF4\x90\x80\x80\"}",
+      "{\"id\":2,\"object\":0,\"name\":\"\xF0\x9F\x98\x80\",\"kind\":\"get\",\"args\":[]}",
+      "\xEF\xBB{}",
+      "",
+      "   ",
+      "[[[[[[[[[[]]]]]]]]]]",
+      R"({"a":{"b":[1,2,{"c":null}]},"release":0})",
+      R"("id")",
+      R"({"id":1,"result":{"object":7},"refs":[null,{"int":3}]})",
+      R"({"id":1,"error":{"code":2147614729,"description":"S\u00e9ctor."}})",
+      R"({"id":1,"error":{"description":"x","code":0},"result":{"int":1}})",
+      R"({"id":1,"result":{"int":1},"refs":null})",
+      R"({"id":1,"result":{"int":1,"ref":true}})",
+      R"({"id":1,"result":{"int":1},"refs":[{"int":1,"ref":true}]})",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(platformtest::spelledReading([&] { return decodeRequest(line, handles); }),
+              platformtest::spelledReading(
+                  [&] { return platformtest::referenceDecodeRequest(line, handles); }));
+    EXPECT_EQ(platformtest::spelledReading([&] { return decodeReply(line, handles); }),
+              platformtest::spelledReading(
+                  [&] { return platformtest::referenceDecodeReply(line, handles); }));
+  }
+}
+
+// What the hand-written codec writes is valid JSON that reads as what the JSON tree wrote,
+// strings with invalid UTF-8 replaced the same way, byte for byte.
+TEST(WireCodec, writesWhatTheJsonTreeCodecWrote) {
+  FixedHandles handles;
+  const ObjectRef object = std::make_shared<platformtest::EchoObject>();
+  handles.add(7, object);
+  const Variant values[] = {
+      Variant(), NullValue{}, std::int32_t{-5}, 0.1, -0.0, 1e300, 5e-324, 123456789.0,
+      std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
+      Currency{-8500}, true, false, object, ObjectRef(),
+      "plain", "\"\\/\b\f\n\r\t\x01\x1f\x7f", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+      "\xFF", "a\xC3", "\xE2\x82", "\xE2\x82z", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80",
+      "\x80\x80", "\xF0\x9F\x98", std::string("nul\0inside", 11),
+  };
+  for (const Variant& value : values) {
+    SCOPED_TRACE(platformtest::spelledValue(value));
+    const std::vector<Argument> args{{value, true}, {value, false}};
+    const Request call = CallRequest{3, 7, "N\xC3\xA4me\xFF", CallKind::Put, args};
+    EXPECT_EQ(json::parse(encodeRequest(call, handles)),
+              json::parse(platformtest::referenceEncodeRequest(call, handles)));
+    const Reply success = SuccessReply{4, value, {std::nullopt, value}};
+    EXPECT_EQ(json::parse(encodeReply(success, handles)),
+              json::parse(platformtest::referenceEncodeReply(success, handles)));
+    if (value.is<std::string>()) {
+      const std::string& text = value.as<std::string>();
+      EXPECT_EQ(encodeReply(FailureReply{5, 0x80020009, text}, handles),
+                R"({"id":5,"error":{"code":2147614729,"description":)" +
+                    json(text).dump(-1, ' ', false, json::error_handler_t::replace) + "}}\n");
+    }
   }
 }
 
