@@ -29,11 +29,18 @@ class ComObject : public Dispatch {
   IDispatch* dispatch() const { return interface_; }
 
  private:
+  Variant takeResult(VARIANT& result);
+
   DISPID memberId(std::string_view name);
 
   std::shared_ptr<ComApartment> apartment_;
   IDispatch* interface_;
   std::map<std::string, DISPID, std::less<>> memberIds_;
 };
+
+// One more reference to the interface of `object`, for a call that passes it to its server; none
+// for no object. Only objects of a COM server can be passed: any other fails with
+// status::TypeMismatch.
+IDispatch* newComReference(const ObjectRef& object);
 
 }  // namespace platform
