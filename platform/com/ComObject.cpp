@@ -24,8 +24,9 @@ WORD invokeFlags(CallKind kind) {
 
 }  // namespace
 
-ComObject::ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object)
-    : apartment_(std::move(apartment)), interface_(object) {}
+ComObject::ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object,
+                     MemberIdCache cache)
+    : apartment_(std::move(apartment)), interface_(object), cache_(cache) {}
 
 ComObject::~ComObject() { interface_->Release(); }
 
@@ -52,7 +53,7 @@ Variant ComObject::takeResult(VARIANT& result) {
     IDispatch* const object = std::exchange(V_DISPATCH(&result), nullptr);
     V_VT(&result) = VT_EMPTY;
     if (object == nullptr) return ObjectRef();
-    return ObjectRef(std::make_shared<ComObject>(apartment_, object));
+    return ObjectRef(std::make_shared<ComObject>(apartment_, object, cache_));
   }
   std::optional<Variant> value = comValueOf(result, BrokenText::Replaced);
   if (!value) throw AutomationError(status::TypeMismatch, {});
@@ -67,7 +68,7 @@ DISPID ComObject::memberId(std::string_view name) {
   // An unknown name fails with DISP_E_UNKNOWNNAME, which is status::UnknownName.
   const HRESULT outcome = interface_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
   if (FAILED(outcome)) throw AutomationError(static_cast<std::uint32_t>(outcome), {});
-  memberIds_.emplace(name, id);
+  if (cache_ == MemberIdCache::Kept) memberIds_.emplace(name, id);
   return id;
 }
 

@@ -36,7 +36,7 @@ std::shared_ptr<ComApartment> openApartment() {
 
 }  // namespace
 
-ComObjectFactory::ComObjectFactory() : apartment_(openApartment()) {}
+ComObjectFactory::ComObjectFactory(MemberIdCache cache) : apartment_(openApartment()), cache_(cache) {}
 
 ComObjectFactory::~ComObjectFactory() = default;
 
@@ -52,7 +52,7 @@ ObjectRef ComObjectFactory::createObject(std::string_view progId) {
       FAILED(outcome)) {
     refuse(NotCreatedText, progId, outcome);
   }
-  return std::make_shared<ComObject>(apartment_, static_cast<IDispatch*>(object));
+  return std::make_shared<ComObject>(apartment_, static_cast<IDispatch*>(object), cache_);
 }
 
 }  // namespace platform

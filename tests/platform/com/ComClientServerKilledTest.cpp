@@ -6,6 +6,7 @@
 #include "tests/pipe/ServedRuns.h"
 #include "tests/standin/com/ComServerSession.h"
 #include "tests/support/FakePipeWindow.h"
+#include "tests/support/ObservedObject.h"
 
 #include <winerror.h>
 
@@ -19,31 +20,6 @@
 namespace {
 
 using host::CallKind;
-
-// Ends the server at the host call it is told, in the middle of whatever the tool is doing.
-struct KillSwitch {
-  int callsLeft;
-  standintest::StandinServer& server;
-};
-
-// Passes every call to the object of the server, and hands out its objects wrapped alike, so
-// that the countdown runs over every call of a run.
-class KilledOnCue : public platform::Dispatch {
- public:
-  KilledOnCue(platform::ObjectRef inner, KillSwitch& cue) : inner_(std::move(inner)), cue_(cue) {}
-
-  platform::Variant invoke(std::string_view name, platform::CallKind kind,
-                           std::span<platform::Argument> args) override {
-    if (--cue_.callsLeft == 0) cue_.server.kill();
-    platform::Variant result = inner_->invoke(name, kind, args);
-    if (!result.is<platform::ObjectRef>() || result.as<platform::ObjectRef>() == nullptr) return result;
-    return platform::ObjectRef(std::make_shared<KilledOnCue>(result.as<platform::ObjectRef>(), cue_));
-  }
-
- private:
-  platform::ObjectRef inner_;
-  KillSwitch& cue_;
-};
 
 // What a call to a server that has died may fail with.
 std::vector<std::string> deadServerTexts() {
@@ -72,8 +48,11 @@ TEST_F(ComClientServerKilled, failsTheRunAtTheNextCallWithTheSystemsTextAndRunsO
   testsupport::FakePipeWindow window;
   platform::ObjectRef application = factory.createObject("JED.App");
   standintest::StandinServer server;
-  KillSwitch cue{CallsBeforeTheKill, server};
-  state.JedApp = host::HostHandle(std::make_shared<KilledOnCue>(application, cue));
+  int callsLeft = CallsBeforeTheKill;
+  state.JedApp = host::HostHandle(std::make_shared<testsupport::ObservedObject>(
+      application, [&](std::string_view) {
+        if (--callsLeft == 0) server.kill();
+      }));
 
   try {
     pipetest::pressCreate(pipetest::servedRuns()[0], state, window);
@@ -81,7 +60,7 @@ TEST_F(ComClientServerKilled, failsTheRunAtTheNextCallWithTheSystemsTextAndRunsO
   } catch (const host::HostError& error) {
     expectDeadServerText(error);
   }
-  EXPECT_EQ(cue.callsLeft, 0) << "the run stopped at the first call after the kill";
+  EXPECT_EQ(callsLeft, 0) << "the run stopped at the first call after the kill";
   EXPECT_EQ(window.createCaption(), "WAIT");
   EXPECT_TRUE(window.messages.empty());
 
