@@ -50,8 +50,8 @@ TEST_F(ComServer, isCreatedByProgIdAndServesTheSampleRoom) {
   ASSERT_NE(application.get(), nullptr);
   const InvokeOutcome version = invokeByName(application.get(), L"Version", Get);
   ASSERT_EQ(version.result, S_OK);
-  ASSERT_EQ(V_VT(&version.value->get()), VT_R8);
-  EXPECT_EQ(V_R8(&version.value->get()), 8.5);
+  ASSERT_EQ(V_VT(version.value->get()), VT_R8);
+  EXPECT_EQ(V_R8(version.value->get()), 8.5);
   EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L));
 
   VARIANT sector = integerValue(0);
@@ -71,8 +71,8 @@ TEST_F(ComServer, isCreatedByProgIdAndServesTheSampleRoom) {
                                             {integerRef(sectorNumber), integerRef(surfaceNumber)}));
   ASSERT_NE(wall.get(), nullptr);
   const InvokeOutcome count = invokeByName(wall.get(), L"NVertices", Get);
-  EXPECT_EQ(V_VT(&count.value->get()), VT_I4);
-  EXPECT_EQ(V_I4(&count.value->get()), 4);
+  EXPECT_EQ(V_VT(count.value->get()), VT_I4);
+  EXPECT_EQ(V_I4(count.value->get()), 4);
   double normal[3] = {9, 9, 9};
   ASSERT_EQ(invokeByName(wall.get(), L"GetNormal", Method,
                          {realRef(normal[0]), realRef(normal[1]), realRef(normal[2])})
@@ -82,11 +82,11 @@ TEST_F(ComServer, isCreatedByProgIdAndServesTheSampleRoom) {
   EXPECT_EQ(normal[1], 0.0);
   EXPECT_EQ(normal[2], 0.0);
   const InvokeOutcome added = invokeByName(level.get(), L"AddSector", Get);
-  EXPECT_EQ(V_I4(&added.value->get()), 1);
+  EXPECT_EQ(V_I4(added.value->get()), 1);
 
   ASSERT_EQ(invokeByName(application.get(), L"MapMode", Put, {integerValue(1)}).result, S_OK);
   const InvokeOutcome mapMode = invokeByName(application.get(), L"MapMode", DISPATCH_PROPERTYGET);
-  EXPECT_EQ(V_I4(&mapMode.value->get()), 1);
+  EXPECT_EQ(V_I4(mapMode.value->get()), 1);
 }
 
 TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
@@ -174,7 +174,7 @@ TEST_F(ComServer, answersVersionWithTheTypeItIsRegisteredWith) {
     ComRef application = createApplication();
     ASSERT_NE(application.get(), nullptr);
     const InvokeOutcome version = invokeByName(application.get(), L"Version", Get);
-    const VARIANT& value = version.value->get();
+    const VARIANT& value = *version.value->get();
     EXPECT_EQ(V_VT(&value), c.type);
     if (c.type == VT_R8) {
       EXPECT_EQ(V_R8(&value), 0.84);
@@ -223,8 +223,8 @@ TEST_F(ComServer, regserverWritesTheKeysAndUnregserverRemovesOnlyItsOwn) {
       << std::string(server->begin(), server->end());
   ComRef application = createApplication();
   const InvokeOutcome version = invokeByName(application.get(), L"Version", Get);
-  ASSERT_EQ(V_VT(&version.value->get()), VT_BSTR);
-  EXPECT_EQ(std::wstring(V_BSTR(&version.value->get())), L"0 .85");
+  ASSERT_EQ(V_VT(version.value->get()), VT_BSTR);
+  EXPECT_EQ(std::wstring(V_BSTR(version.value->get())), L"0 .85");
   releaseLast(application);
 
   EXPECT_EQ(runStandin(L"/regserver --version-type sideways"), 1u);

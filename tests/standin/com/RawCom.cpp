@@ -81,7 +81,7 @@ InvokeOutcome invokeMember(IDispatch* object, DISPID member, WORD flags,
   InvokeOutcome outcome;
   EXCEPINFO exception{};
   outcome.result = object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                  &outcome.value->get(), &exception, &outcome.argumentError);
+                                  outcome.value->get(), &exception, &outcome.argumentError);
   if (exception.bstrDescription != nullptr) outcome.description = exception.bstrDescription;
   outcome.exceptionCode = exception.scode;
   ::SysFreeString(exception.bstrSource);
@@ -104,7 +104,7 @@ InvokeOutcome invokeByName(IDispatch* object, const wchar_t* name, WORD flags,
 }
 
 ComRef objectOf(const InvokeOutcome& outcome) {
-  VARIANT& value = outcome.value->get();
+  VARIANT& value = *outcome.value->get();
   if (V_VT(&value) != VT_DISPATCH) return ComRef();
   IDispatch* object = V_DISPATCH(&value);
   V_VT(&value) = VT_EMPTY;

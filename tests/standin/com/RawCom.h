@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/ComVariant.h"
+
 #include <oaidl.h>
 
 #include <memory>
@@ -27,21 +29,6 @@ class ComRef {
   IDispatch* object_ = nullptr;
 };
 
-// A VARIANT that clears itself.
-class OwnedVariant {
- public:
-  OwnedVariant() { ::VariantInit(&value_); }
-  OwnedVariant(const OwnedVariant&) = delete;
-  OwnedVariant& operator=(const OwnedVariant&) = delete;
-  ~OwnedVariant() { ::VariantClear(&value_); }
-
-  VARIANT& get() { return value_; }
-  const VARIANT& get() const { return value_; }
-
- private:
-  VARIANT value_;
-};
-
 VARIANT integerValue(LONG value);
 VARIANT realValue(double value);
 VARIANT textValue(const wchar_t* text);
@@ -55,7 +42,7 @@ VARIANT variantRef(VARIANT& target);
 // What one Invoke answered.
 struct InvokeOutcome {
   HRESULT result = E_FAIL;
-  std::shared_ptr<OwnedVariant> value = std::make_shared<OwnedVariant>();
+  std::shared_ptr<platform::ComVariant> value = std::make_shared<platform::ComVariant>();
   std::wstring description;
   SCODE exceptionCode = 0;
   UINT argumentError = ~0u;
