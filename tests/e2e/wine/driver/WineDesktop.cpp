@@ -1,7 +1,6 @@
 #include "WineDesktop.h"
 
 #include <algorithm>
-#include <sstream>
 #include <stdexcept>
 
 namespace e2e {
@@ -52,19 +51,6 @@ std::string windowsPath(const std::filesystem::path& file) {
   std::string path = "Z:" + std::filesystem::absolute(file).string();
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
-}
-
-std::map<std::string, std::string> valuesOf(const std::string& output) {
-  std::map<std::string, std::string> values;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto separator = line.find('=');
-    if (separator != std::string::npos) {
-      values[line.substr(0, separator)] = line.substr(separator + 1);
-    }
-  }
-  return values;
 }
 
 }  // namespace e2e

@@ -4,7 +4,6 @@
 #include "DesktopSession.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +36,5 @@ class WineDesktop {
 
 // The path by which Windows programs under wine reach a Linux file (wine's drive Z: is /).
 std::string windowsPath(const std::filesystem::path& file);
-
-// The "name=value" lines a program printed.
-std::map<std::string, std::string> valuesOf(const std::string& output);
 
 }  // namespace e2e

@@ -4,13 +4,13 @@
 #include "SavedLevel.h"
 #include "WaitUntil.h"
 #include "WineDesktop.h"
+#include "WineProbe.h"
 #include "WindowDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,14 +38,6 @@ std::string panelOf(Selection selection) {
   return std::to_string(selection.sector) + " " + std::to_string(selection.surface);
 }
 
-// A message box as the probe saw it.
-struct SeenBox {
-  std::string title;
-  std::string text;
-  std::string buttons;
-  std::string icon;
-};
-
 class WineEndToEnd : public ::testing::Test {
  protected:
   std::filesystem::path savedLevelFile() const { return desktop_.folder() / "saved-level.json"; }
@@ -61,7 +53,7 @@ class WineEndToEnd : public ::testing::Test {
   void startTool() { tool_ = desktop_.start("kestrow", E2E_KESTROW_EXE, {}); }
 
   void startToolWithEditor() {
-    registerEditor();
+    ASSERT_NO_FATAL_FAILURE(registerEditor());
     startTool();
     const std::optional<WindowId> mainWindow = KestrowWindow::waitForMainWindow(driver_);
     ASSERT_TRUE(mainWindow) << tool_->errorOutput();
@@ -70,53 +62,22 @@ class WineEndToEnd : public ::testing::Test {
     ASSERT_TRUE(waitForPanel(panelOf(StartWall)));
   }
 
-  std::map<std::string, std::string> probe(std::vector<std::string> arguments) {
-    const CommandResult result = desktop_.run(E2E_PROBE_EXE, std::move(arguments));
-    if (result.exitCode != 0) return {};
-    return valuesOf(result.output);
-  }
-
-  std::optional<std::string> panel() {
-    std::map<std::string, std::string> values = probe({"panel"});
-    if (!values.contains("panel")) return std::nullopt;
-    return values["panel"];
-  }
-
   bool waitForPanel(const std::string& expected) {
-    return waitUntil([&] { return panel() == expected; });
-  }
-
-  std::optional<Selection> selection() {
-    std::map<std::string, std::string> values = probe({"selection"});
-    Selection current;
-    if (std::sscanf(values["selection"].c_str(), "%d %d", &current.sector, &current.surface) != 2) {
-      return std::nullopt;
-    }
-    return current;
+    return waitUntil([&] { return probe_.panel() == expected; });
   }
 
   bool waitForSelection(Selection expected) {
-    return waitUntil([&] { return selection() == expected; });
-  }
-
-  void select(Selection selection) {
-    ASSERT_EQ(desktop_.run(E2E_PROBE_EXE, {"select", std::to_string(selection.sector),
-                                           std::to_string(selection.surface)})
-                  .exitCode,
-              0);
+    return waitUntil([&] { return probe_.selection() == expected; });
   }
 
   // Waits for the tool's message box and reads it; a second box at once is a failure.
   std::optional<SeenBox> waitForBox() {
-    std::map<std::string, std::string> values;
-    if (!waitUntil([&] {
-          values = probe({"boxes", std::string(ToolTitle)});
-          return values["boxes"] != "" && values["boxes"] != "0";
-        })) {
+    OpenBoxes open;
+    if (!waitUntil([&] { return (open = probe_.boxes(std::string(ToolTitle))).count > 0; })) {
       return std::nullopt;
     }
-    EXPECT_EQ(values["boxes"], "1") << "more than one box at once";
-    return SeenBox{values["title"], values["text"], values["buttons"], values["icon"]};
+    EXPECT_EQ(open.count, 1) << "more than one box at once";
+    return open.first;
   }
 
   // Return presses the box's one button, OK.
@@ -145,7 +106,7 @@ class WineEndToEnd : public ::testing::Test {
 
   // True when no box of the tool's shows up for a while.
   bool staysWithoutBox() {
-    return !waitUntil([&] { return probe({"boxes", std::string(ToolTitle)})["boxes"] != "0"; },
+    return !waitUntil([&] { return probe_.boxes(std::string(ToolTitle)).count > 0; },
                       QuietSpell);
   }
 
@@ -162,6 +123,7 @@ class WineEndToEnd : public ::testing::Test {
   }
 
   WineDesktop desktop_;
+  WineProbe probe_{desktop_};
   WindowDriver driver_{desktop_.session()};
   OtherProgram other_{desktop_.session(), driver_};
   std::unique_ptr<ChildProcess> tool_;
@@ -180,17 +142,17 @@ TEST_F(WineEndToEnd, withoutARegisteredEditorTheToolSaysStartJedAndEnds) {
 
   closeBox();
   EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
-  EXPECT_EQ(probe({"boxes", std::string(ToolTitle)})["boxes"], "0");
+  EXPECT_EQ(probe_.boxes(std::string(ToolTitle)).count, 0);
 }
 
 TEST_F(WineEndToEnd, thePanelShowsTheSelectionAtStartAndAfterComingBack) {
   ASSERT_NO_FATAL_FAILURE(startToolWithEditor());
   for (const Selection selected : {EastWall, WestWall}) {
     SCOPED_TRACE(panelOf(selected));
-    select(selected);
+    ASSERT_TRUE(probe_.select(selected));
     EXPECT_TRUE(window_->switchAwayAndBackUntil(
-        other_.window(), [&] { return panel() == panelOf(selected); }))
-        << "the panel shows " << panel().value_or("nothing");
+        other_.window(), [&] { return probe_.panel() == panelOf(selected); }))
+        << "the panel shows " << probe_.panel().value_or("nothing");
   }
   closeToolCleanly();
   EXPECT_EQ(savedLevel().selection, WestWall);
@@ -239,7 +201,7 @@ TEST_F(WineEndToEnd, badSectorsNumberShowsItsMessageAndBuildsNothing) {
   EXPECT_EQ(box->buttons, "OK");
   EXPECT_EQ(box->icon, "none");
   closeBox();
-  EXPECT_EQ(selection(), StartWall);
+  EXPECT_EQ(probe_.selection(), StartWall);
   closeToolCleanly();
   EXPECT_EQ(savedLevel().sectors.size(), 1u);
 }
@@ -248,7 +210,7 @@ TEST_F(WineEndToEnd, badSectorsNumberShowsItsMessageAndBuildsNothing) {
 // default error box, one at a time, and the tool runs on until the user closes it.
 TEST_F(WineEndToEnd, aKilledEditorMakesEachNextCallOneErrorBox) {
   ASSERT_NO_FATAL_FAILURE(startToolWithEditor());
-  ASSERT_EQ(desktop_.run(E2E_PROBE_EXE, {"kill-editor"}).exitCode, 0);
+  ASSERT_TRUE(probe_.killEditor());
 
   // Coming back refreshes the panel, which fails; the box's coming and going is no new
   // activation, so closing it brings no other. The box takes the activation at once, so the
