@@ -2,10 +2,6 @@
 # files the install rules put in each component's folder.
 find_program(KESTROW_MAKENSIS makensis REQUIRED)
 
-if(TARGET jed-standin)
-  install(TARGETS jed-standin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standin)
-endif()
-
 # What MakeWindowsPackages.cmake needs beside its folders (the packaging test passes the same).
 set(KestrowWindowsPackageArguments
   -DPACKAGE_NAME=Kestrow-${PROJECT_VERSION}-win64
@@ -24,8 +20,4 @@ add_custom_target(windows-packages
           -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/packages ${KestrowWindowsPackageArguments}
   VERBATIM
 )
-foreach(program IN ITEMS kestrow jed-standin)
-  if(TARGET ${program})
-    add_dependencies(windows-packages ${program})
-  endif()
-endforeach()
+add_dependencies(windows-packages kestrow jed-standin)

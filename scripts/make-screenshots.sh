@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/release}" && pwd)"
-standin="$build/standin/jed-standin"
+standin="$build/standin/view/jed-standin"
 tool="$build/app/qt/kestrow"
 docs="$root/docs"
 "$root/scripts/install-deps.sh" --tests

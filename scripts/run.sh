@@ -9,7 +9,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_TESTS=OFF -DKE
 cmake --build "$build" -j "$(nproc)" --target jed-standin kestrow
 
 ready="$(mktemp)"
-"$build/standin/jed-standin" "$@" >"$ready" &
+"$build/standin/view/jed-standin" "$@" >"$ready" &
 editor=$!
 trap 'kill "$editor" 2>/dev/null || true; rm -f "$ready"' EXIT
 until grep -q "serving" "$ready"; do

@@ -1,20 +1,13 @@
 #include "platform/com/ComApartment.h"
 
-#include "platform/ObjectFactory.h"
+#include "platform/com/ComCheck.h"
 
 #include <objbase.h>
 
 namespace platform {
-namespace {
-
-constexpr char NoApartmentText[] = "COM cannot be initialised on this thread";
-
-}  // namespace
 
 ComApartment::ComApartment() {
-  if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-    throw ObjectCreationError(NoApartmentText);
-  }
+  checkResult(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "CoInitializeEx");
 }
 
 ComApartment::~ComApartment() { ::CoUninitialize(); }

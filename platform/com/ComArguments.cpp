@@ -1,7 +1,7 @@
 #include "platform/com/ComArguments.h"
 
 #include "platform/AutomationError.h"
-#include "platform/com/ComVariant.h"
+#include "platform/com/ComObject.h"
 
 #include <oleauto.h>
 
@@ -26,7 +26,7 @@ ComArguments::ComArguments(std::span<const Argument> args)
     if (args[index].isByRef) {
       storeReference(index, args[index].value);
     } else {
-      storeComValue(args[index].value, argument(index));
+      storeComValue(args[index].value, argument(index), newComReference);
     }
   }
 }
@@ -60,9 +60,8 @@ DISPPARAMS* ComArguments::forCall(CallKind kind) {
 
 void ComArguments::storeBack(std::span<Argument> args) const {
   for (std::size_t index = 0; index < args.size(); ++index) {
-    const VARIANT& stored = argument(index);
-    if (V_VT(&stored) == (VT_BYREF | VT_I4)) args[index].value = std::int32_t{*V_I4REF(&stored)};
-    if (V_VT(&stored) == (VT_BYREF | VT_R8)) args[index].value = *V_R8REF(&stored);
+    if (!args[index].isByRef) continue;
+    args[index].value = *referencedComValueOf(argument(index), BrokenText::Replaced);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dispatch.h"
+#include "platform/com/ComVariant.h"
 
 #include <oaidl.h>
 
@@ -35,9 +36,11 @@ class ComArguments {
     double real;
   };
 
-  VARIANT& argument(std::size_t index) { return values_.items[values_.items.size() - 1 - index]; }
+  VARIANT& argument(std::size_t index) {
+    return values_.items[positionOf(values_.items.size(), index)];
+  }
   const VARIANT& argument(std::size_t index) const {
-    return values_.items[values_.items.size() - 1 - index];
+    return values_.items[positionOf(values_.items.size(), index)];
   }
   void storeReference(std::size_t index, const Variant& value);
 

@@ -6,8 +6,12 @@
 #include "platform/com/ComVariant.h"
 #include "platform/windows/WideText.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
+
+constexpr char ForeignObjectText[] = "Only objects of a COM server can be passed to one";
 
 WORD invokeFlags(CallKind kind) {
   switch (kind) {
@@ -20,8 +24,9 @@ WORD invokeFlags(CallKind kind) {
 
 }  // namespace
 
-ComObject::ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object)
-    : apartment_(std::move(apartment)), interface_(object) {}
+ComObject::ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object,
+                     MemberIdCache cache)
+    : apartment_(std::move(apartment)), interface_(object), cache_(cache) {}
 
 ComObject::~ComObject() { interface_->Release(); }
 
@@ -38,7 +43,21 @@ Variant ComObject::invoke(std::string_view name, CallKind kind, std::span<Argume
                          exception.get(), &badArgument);
   if (FAILED(outcome)) throw exception.failure(outcome);
   arguments.storeBack(args);
-  return takeComValue(*result.get(), apartment_);
+  return takeResult(*result.get());
+}
+
+// An object result is taken over, leaving `result` empty; a type the program has no value for
+// fails with status::TypeMismatch.
+Variant ComObject::takeResult(VARIANT& result) {
+  if (V_VT(&result) == VT_DISPATCH) {
+    IDispatch* const object = std::exchange(V_DISPATCH(&result), nullptr);
+    V_VT(&result) = VT_EMPTY;
+    if (object == nullptr) return ObjectRef();
+    return ObjectRef(std::make_shared<ComObject>(apartment_, object, cache_));
+  }
+  std::optional<Variant> value = comValueOf(result, BrokenText::Replaced);
+  if (!value) throw AutomationError(status::TypeMismatch, {});
+  return std::move(*value);
 }
 
 DISPID ComObject::memberId(std::string_view name) {
@@ -49,8 +68,16 @@ DISPID ComObject::memberId(std::string_view name) {
   // An unknown name fails with DISP_E_UNKNOWNNAME, which is status::UnknownName.
   const HRESULT outcome = interface_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
   if (FAILED(outcome)) throw AutomationError(static_cast<std::uint32_t>(outcome), {});
-  memberIds_.emplace(name, id);
+  if (cache_ == MemberIdCache::Kept) memberIds_.emplace(name, id);
   return id;
+}
+
+IDispatch* newComReference(const ObjectRef& object) {
+  if (object == nullptr) return nullptr;
+  const auto* com = dynamic_cast<const ComObject*>(object.get());
+  if (com == nullptr) throw AutomationError(status::TypeMismatch, ForeignObjectText);
+  com->dispatch()->AddRef();
+  return com->dispatch();
 }
 
 }  // namespace platform

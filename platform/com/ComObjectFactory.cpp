@@ -8,10 +8,12 @@
 
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
 
+constexpr char NoApartmentText[] = "COM cannot be initialised on this thread";
 constexpr std::string_view NoClassText = "No class is registered under this ProgID: ";
 constexpr std::string_view NotCreatedText = "The object of this ProgID cannot be created: ";
 
@@ -24,9 +26,17 @@ constexpr std::string_view NotCreatedText = "The object of this ProgID cannot be
   throw ObjectCreationError(message);
 }
 
+std::shared_ptr<ComApartment> openApartment() {
+  try {
+    return std::make_shared<ComApartment>();
+  } catch (const std::system_error&) {
+    throw ObjectCreationError(NoApartmentText);
+  }
+}
+
 }  // namespace
 
-ComObjectFactory::ComObjectFactory() : apartment_(std::make_shared<ComApartment>()) {}
+ComObjectFactory::ComObjectFactory(MemberIdCache cache) : apartment_(openApartment()), cache_(cache) {}
 
 ComObjectFactory::~ComObjectFactory() = default;
 
@@ -42,7 +52,7 @@ ObjectRef ComObjectFactory::createObject(std::string_view progId) {
       FAILED(outcome)) {
     refuse(NotCreatedText, progId, outcome);
   }
-  return std::make_shared<ComObject>(apartment_, static_cast<IDispatch*>(object));
+  return std::make_shared<ComObject>(apartment_, static_cast<IDispatch*>(object), cache_);
 }
 
 }  // namespace platform

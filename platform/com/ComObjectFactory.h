@@ -1,19 +1,18 @@
 #pragma once
 
 #include "platform/ObjectFactory.h"
+#include "platform/com/ComObject.h"
 
 #include <memory>
 
 namespace platform {
-
-class ComApartment;
 
 // Creates objects from a ProgID as COM does: the class the ProgID names, from an in-process
 // server or a local one, asked for its IDispatch. COM is initialised for the creating thread
 // (a single-threaded apartment) from the factory's birth until it and its objects have gone.
 class ComObjectFactory : public ObjectFactory {
  public:
-  ComObjectFactory();
+  explicit ComObjectFactory(MemberIdCache cache = MemberIdCache::Kept);
   ComObjectFactory(const ComObjectFactory&) = delete;
   ComObjectFactory& operator=(const ComObjectFactory&) = delete;
   ~ComObjectFactory() override;
@@ -22,6 +21,7 @@ class ComObjectFactory : public ObjectFactory {
 
  private:
   std::shared_ptr<ComApartment> apartment_;
+  MemberIdCache cache_;
 };
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/com/ComVariant.h"
 
-#include "platform/AutomationError.h"
-#include "platform/com/ComObject.h"
 #include "platform/windows/WideText.h"
 
 #include <oleauto.h>
@@ -11,7 +9,18 @@
 namespace platform {
 namespace {
 
-constexpr char ForeignObjectText[] = "Only objects of a COM server can be passed to one";
+std::optional<Variant> textOf(BSTR text, BrokenText brokenText) {
+  const std::wstring_view wide(text, ::SysStringLen(text));
+  switch (brokenText) {
+    case BrokenText::Replaced: return Variant(toUtf8(wide));
+    case BrokenText::Refused: {
+      std::optional<std::string> exact = toExactUtf8(wide);
+      if (!exact) return std::nullopt;
+      return Variant(std::move(*exact));
+    }
+  }
+  return std::nullopt;
+}
 
 BSTR newText(const std::string& text) {
   const std::wstring wide = toWide(text);
@@ -20,24 +29,32 @@ BSTR newText(const std::string& text) {
   return copy;
 }
 
-IDispatch* newReference(const ObjectRef& object) {
-  if (object == nullptr) return nullptr;
-  const auto* com = dynamic_cast<const ComObject*>(object.get());
-  if (com == nullptr) throw AutomationError(status::TypeMismatch, ForeignObjectText);
-  com->dispatch()->AddRef();
-  return com->dispatch();
-}
-
-Variant takeObject(VARIANT& source, const std::shared_ptr<ComApartment>& apartment) {
-  IDispatch* const object = V_DISPATCH(&source);
-  V_VT(&source) = VT_EMPTY;
-  if (object == nullptr) return ObjectRef();
-  return ObjectRef(std::make_shared<ComObject>(apartment, object));
-}
-
 }  // namespace
 
-void storeComValue(const Variant& value, VARIANT& target) {
+std::optional<Variant> comValueOf(const VARIANT& source, BrokenText brokenText) {
+  switch (V_VT(&source)) {
+    case VT_EMPTY: return Variant();
+    case VT_NULL: return Variant(NullValue{});
+    case VT_I4: return Variant(std::int32_t{V_I4(&source)});
+    case VT_R8: return Variant(V_R8(&source));
+    case VT_CY: return Variant(Currency{V_CY(&source).int64});
+    case VT_BSTR: return textOf(V_BSTR(&source), brokenText);
+    case VT_BOOL: return Variant(V_BOOL(&source) != VARIANT_FALSE);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Variant> referencedComValueOf(const VARIANT& reference, BrokenText brokenText) {
+  if ((V_VT(&reference) & VT_BYREF) == 0 || V_BYREF(&reference) == nullptr) return std::nullopt;
+  switch (V_VT(&reference) & ~VT_BYREF) {
+    case VT_I4: return Variant(std::int32_t{*V_I4REF(&reference)});
+    case VT_R8: return Variant(*V_R8REF(&reference));
+    case VT_VARIANT: return comValueOf(*V_VARIANTREF(&reference), brokenText);
+    default: return std::nullopt;
+  }
+}
+
+void storeComValue(const Variant& value, VARIANT& target, const DispatchMaker& makeDispatch) {
   switch (value.type()) {
     case VariantType::Empty: V_VT(&target) = VT_EMPTY; return;
     case VariantType::Null: V_VT(&target) = VT_NULL; return;
@@ -62,23 +79,9 @@ void storeComValue(const Variant& value, VARIANT& target) {
       V_VT(&target) = VT_BOOL;
       return;
     case VariantType::Object:
-      V_DISPATCH(&target) = newReference(value.as<ObjectRef>());
+      V_DISPATCH(&target) = makeDispatch(value.as<ObjectRef>());
       V_VT(&target) = VT_DISPATCH;
       return;
-  }
-}
-
-Variant takeComValue(VARIANT& source, const std::shared_ptr<ComApartment>& apartment) {
-  switch (V_VT(&source)) {
-    case VT_EMPTY: return {};
-    case VT_NULL: return NullValue{};
-    case VT_I4: return std::int32_t{V_I4(&source)};
-    case VT_R8: return V_R8(&source);
-    case VT_CY: return Currency{V_CY(&source).int64};
-    case VT_BSTR: return toUtf8({V_BSTR(&source), ::SysStringLen(V_BSTR(&source))});
-    case VT_BOOL: return V_BOOL(&source) != VARIANT_FALSE;
-    case VT_DISPATCH: return takeObject(source, apartment);
-    default: throw AutomationError(status::TypeMismatch, {});
   }
 }
 

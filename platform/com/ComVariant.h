@@ -4,11 +4,10 @@
 
 #include <oaidl.h>
 
-#include <memory>
+#include <functional>
+#include <optional>
 
 namespace platform {
-
-class ComApartment;
 
 // One VARIANT, cleared when it goes: a string in it is freed, an object in it released.
 class ComVariant {
@@ -19,17 +18,36 @@ class ComVariant {
   ~ComVariant() { ::VariantClear(&value_); }
 
   VARIANT* get() { return &value_; }
+  const VARIANT* get() const { return &value_; }
 
  private:
   VARIANT value_;
 };
 
-// Fills an empty VARIANT: text as a new BSTR, an object as one more reference to its interface.
-// Only objects of a COM server can be passed; any other fails with status::TypeMismatch.
-void storeComValue(const Variant& value, VARIANT& target);
+// The COM face of an automation object, with one reference for the receiver. The client hands
+// a server's object back to it; the server makes a face for each of its own objects.
+using DispatchMaker = std::function<IDispatch*(const ObjectRef&)>;
 
-// The program's value of a VARIANT. An object reference is taken over, leaving `source` empty;
-// a type the program has no value for fails with status::TypeMismatch.
-Variant takeComValue(VARIANT& source, const std::shared_ptr<ComApartment>& apartment);
+// What becomes of text that is not valid UTF-16 (a lone surrogate): the client shows what it
+// was given as best it can, the server refuses what no operation can be called with.
+enum class BrokenText { Replaced, Refused };
+
+// The automation value of a VARIANT held by value, other than an object; nullopt for a type
+// that no such value has (objects and by-reference VARIANTs among them).
+std::optional<Variant> comValueOf(const VARIANT& source, BrokenText brokenText);
+
+// The value a by-reference VARIANT points at: a 32-bit integer, a double, or a VARIANT holding
+// a value comValueOf takes; nullopt for any other.
+std::optional<Variant> referencedComValueOf(const VARIANT& reference, BrokenText brokenText);
+
+// Fills an empty VARIANT: text as a new BSTR, an object as the face `makeDispatch` gives it.
+// Throws std::bad_alloc, and whatever `makeDispatch` throws.
+void storeComValue(const Variant& value, VARIANT& target, const DispatchMaker& makeDispatch);
+
+// The index in DISPPARAMS::rgvarg of the argument at `callIndex` in call order: IDispatch takes
+// its arguments last first.
+inline std::size_t positionOf(std::size_t count, std::size_t callIndex) {
+  return count - 1 - callIndex;
+}
 
 }  // namespace platform

@@ -15,26 +15,38 @@ int checkedLength(std::size_t size) {
   return static_cast<int>(size);
 }
 
-}  // namespace
-
-std::wstring toWide(std::string_view text) {
+std::wstring wideOf(std::string_view text, UINT codePage) {
   if (text.empty()) return {};
   const int length = checkedLength(text.size());
-  const int wideLength = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  const int wideLength = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), wideLength);
+  ::MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), wideLength);
   return wide;
 }
 
-std::string toUtf8(std::wstring_view text) {
-  if (text.empty()) return {};
+// With WC_ERR_INVALID_CHARS the system refuses a lone surrogate instead of replacing it.
+std::optional<std::string> utf8Of(std::wstring_view text, DWORD flags) {
+  if (text.empty()) return std::string();
   const int length = checkedLength(text.size());
   const int narrowLength =
-      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+      ::WideCharToMultiByte(CP_UTF8, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (narrowLength == 0) return std::nullopt;
   std::string narrow(static_cast<std::size_t>(narrowLength), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, narrow.data(), narrowLength, nullptr,
+  ::WideCharToMultiByte(CP_UTF8, flags, text.data(), length, narrow.data(), narrowLength, nullptr,
                         nullptr);
   return narrow;
+}
+
+}  // namespace
+
+std::wstring toWide(std::string_view text) { return wideOf(text, CP_UTF8); }
+
+std::wstring toWideFromAnsi(std::string_view text) { return wideOf(text, CP_ACP); }
+
+std::string toUtf8(std::wstring_view text) { return utf8Of(text, 0).value_or(std::string()); }
+
+std::optional<std::string> toExactUtf8(std::wstring_view text) {
+  return utf8Of(text, WC_ERR_INVALID_CHARS);
 }
 
 }  // namespace platform

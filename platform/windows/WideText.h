@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,11 @@ namespace platform {
 // that is not valid in its encoding becomes U+FFFD.
 std::wstring toWide(std::string_view text);
 std::string toUtf8(std::wstring_view text);
+
+// UTF-16 of text in the system's ANSI code page, as the C runtime hands out the command line.
+std::wstring toWideFromAnsi(std::string_view text);
+
+// UTF-8 of UTF-16 text that must arrive unchanged; nullopt when it holds a lone surrogate.
+std::optional<std::string> toExactUtf8(std::wstring_view text);
 
 }  // namespace platform

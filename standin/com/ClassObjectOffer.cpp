@@ -1,13 +1,13 @@
 #include "standin/com/ClassObjectOffer.h"
 
-#include "standin/com/ComCheck.h"
+#include "platform/com/ComCheck.h"
 
 #include <objbase.h>
 
 namespace standin {
 
 ClassObjectOffer::ClassObjectOffer(const CLSID& classId, IClassFactory& factory) {
-  checkResult(::CoRegisterClassObject(classId, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+  platform::checkResult(::CoRegisterClassObject(classId, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
                                       &cookie_),
               "CoRegisterClassObject");
 }

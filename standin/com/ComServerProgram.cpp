@@ -1,10 +1,10 @@
 #include "standin/com/ComServerProgram.h"
 
+#include "platform/com/ComApartment.h"
 #include "standin/ProgramOptions.h"
 #include "standin/StandinRun.h"
 #include "standin/com/ClassFactory.h"
 #include "standin/com/ClassObjectOffer.h"
-#include "standin/com/ComApartment.h"
 #include "standin/com/ServerClass.h"
 #include "standin/com/ServerCommand.h"
 #include "standin/com/ServerLifetime.h"
@@ -37,7 +37,7 @@ std::wstring programPath() {
 int serve(const ProgramOptions& options) {
   const std::unique_ptr<Level> level = levelToServe(options);
   {
-    const ComApartment apartment;
+    const platform::ComApartment apartment;
     ServerLifetime lifetime;
     ClassFactory factory(*level, lifetime);
     const ClassObjectOffer offer(StandinClassId, factory);

@@ -2,9 +2,9 @@
 
 #include "platform/AutomationError.h"
 #include "platform/Dispatch.h"
-#include "standin/com/ComArguments.h"
+#include "platform/windows/WideText.h"
+#include "standin/com/InvokeArguments.h"
 #include "standin/com/ServerLifetime.h"
-#include "standin/com/WideText.h"
 
 #include <oleauto.h>
 
@@ -46,7 +46,7 @@ bool hasOnlyKnownNames(const DISPPARAMS& params, platform::CallKind kind) {
 void describe(EXCEPINFO* exception, const std::string& description) {
   if (exception == nullptr) return;
   *exception = EXCEPINFO{};
-  const std::wstring text = wideOfUtf8(description);
+  const std::wstring text = platform::toWide(description);
   exception->bstrSource = ::SysAllocString(ExceptionSource);
   exception->bstrDescription = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   exception->scode = DISP_E_EXCEPTION;
@@ -112,7 +112,7 @@ class DispatchAdapter final : public IDispatch {
     std::fill(ids, ids + count, DISPID_UNKNOWN);
     if (names[0] == nullptr) return DISP_E_UNKNOWNNAME;
     try {
-      const std::optional<std::string> name = utf8Of(names[0]);
+      const std::optional<std::string> name = platform::toExactUtf8(names[0]);
       if (!name || !object_->hasName(*name)) return DISP_E_UNKNOWNNAME;
       ids[0] = memberIdOf(*name);
       // No operation has named parameters.
@@ -134,7 +134,9 @@ class DispatchAdapter final : public IDispatch {
       call(*name, *kind, *params, result);
       return S_OK;
     } catch (const platform::ArgumentTypeError& error) {
-      if (argumentError != nullptr) *argumentError = positionOf(*params, error.argumentIndex());
+      if (argumentError != nullptr) {
+        *argumentError = static_cast<UINT>(platform::positionOf(params->cArgs, error.argumentIndex()));
+      }
       return DISP_E_TYPEMISMATCH;
     } catch (const platform::AutomationError& error) {
       return resultOf(error, exception);
@@ -149,15 +151,15 @@ class DispatchAdapter final : public IDispatch {
   // By-reference values and the result are stored only once the call has succeeded.
   void call(const std::string& name, platform::CallKind kind, const DISPPARAMS& params,
             VARIANT* result) {
-    ComArguments arguments(params);
+    InvokeArguments arguments(params);
     const platform::Variant value = object_->invoke(name, kind, arguments.values());
-    const ComObjectMaker makeObject = [this](platform::ObjectRef object) {
-      return makeDispatchAdapter(std::move(object), lifetime_);
+    const platform::DispatchMaker makeDispatch = [this](const platform::ObjectRef& object) {
+      return makeDispatchAdapter(object, lifetime_);
     };
-    arguments.storeReferences(makeObject);
+    arguments.storeReferences(makeDispatch);
     if (result == nullptr) return;
     ::VariantInit(result);
-    storeValue(value, *result, makeObject);
+    platform::storeComValue(value, *result, makeDispatch);
   }
 
   DISPID memberIdOf(const std::string& name) {

@@ -2,7 +2,7 @@
 
 #include "standin/AsciiCase.h"
 #include "standin/ProgramOptions.h"
-#include "standin/com/WideText.h"
+#include "platform/windows/WideText.h"
 
 namespace standin {
 namespace {
@@ -62,7 +62,7 @@ ServerCommand parseServerCommand(std::span<const std::string_view> arguments) {
 std::wstring serverCommandLine(std::wstring_view program,
                                std::span<const std::string_view> arguments) {
   std::wstring line = quotedArgument(program);
-  for (const std::string_view argument : arguments) line += L" " + quotedArgument(wideOfAnsi(argument));
+  for (const std::string_view argument : arguments) line += L" " + quotedArgument(platform::toWideFromAnsi(argument));
   return line;
 }
 

@@ -2,7 +2,7 @@
 
 #include "standin/StandinRun.h"
 #include "standin/com/ServerClass.h"
-#include "standin/com/WideText.h"
+#include "platform/windows/WideText.h"
 
 #include <objbase.h>
 #include <windows.h>
@@ -30,7 +30,7 @@ std::wstring classIdText() {
   return text;
 }
 
-std::wstring progIdKey() { return std::wstring(ClassesKey) + wideOfUtf8(ProgId); }
+std::wstring progIdKey() { return std::wstring(ClassesKey) + platform::toWide(ProgId); }
 
 std::wstring classKey() {
   return std::wstring(ClassesKey) + std::wstring(ClassIdFolder) + classIdText();
@@ -67,7 +67,7 @@ void removeTree(const std::wstring& path) {
 }  // namespace
 
 void registerServer(const std::wstring& commandLine) {
-  const std::wstring progId = wideOfUtf8(ProgId);
+  const std::wstring progId = platform::toWide(ProgId);
   writeDefault(progIdKey(), progId);
   writeDefault(progIdKey() + std::wstring(ClassIdSubkey), classIdText());
   writeDefault(classKey(), progId);

@@ -1,6 +1,6 @@
-// Stands in for a Windows program the build does not make yet, so that the installer can be
-// tried under wine. Like the stand-in editor, /regserver and /unregserver add and remove the
-// JED.App class name in HKLM; anything else does nothing.
+// Stands in for the stand-in editor in an installer whose registration is to fail. Like the
+// stand-in editor, /regserver and /unregserver add and remove the JED.App class name in HKLM;
+// anything else does nothing.
 #include <windows.h>
 
 #include <cstdlib>

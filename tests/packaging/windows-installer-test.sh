@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows installer and zip from this build's install rules, checks that the zip holds
-# the staged files, and tries the installer under wine in a prefix of its own. A program the
-# build does not make yet is a placeholder in this test's stage only.
+# the staged files, and tries the installer under wine in a prefix of its own, and one whose
+# stand-in editor is a placeholder that fails to register.
 # Usage: windows-installer-test.sh BUILD_DIR PLACEHOLDER_EXE WITH_PRIVATE_WINE PACKAGE_ARGUMENTS...
 set -euo pipefail
 build="$1" placeholder="$2" with_private_wine="$3"
@@ -12,17 +12,9 @@ trap 'rm -rf "$work"' EXIT
 stage="$work/stage"
 packages="$work/packages"
 
-place_program() {
-  local component="$1" program="$2"
-  [ -n "$(find "$stage/$component" -name "$program" 2>/dev/null)" ] ||
-    install -D "$placeholder" "$stage/$component/bin/$program"
-}
-
 for component in kestrow standin; do
   cmake --install "$build" --component "$component" --prefix "$stage/$component" >/dev/null
 done
-place_program kestrow kestrow.exe
-place_program standin jed-standin.exe
 cmake -DSTAGE_DIR="$stage" -DWORK_DIR="$work/packaging" -DOUTPUT_DIR="$packages" "$@"
 
 setup="$(echo "$packages"/*-setup.exe)"

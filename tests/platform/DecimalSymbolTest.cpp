@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -23,12 +24,17 @@ TEST(DecimalSymbol, isTheLocalesWholeCharacter) {
       {"a decimal comma", testsupport::decimalCommaLocales(), ","},
       {"U+066B, two bytes", testsupport::arabicSeparatorLocales(), "\u066B"},
   };
+  std::string missing;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NumericLocale locale;
-    if (!locale.use(c.locales)) GTEST_SKIP() << c.name << ": no such locale is installed";
+    if (!locale.use(c.locales)) {
+      missing += std::string(" ") + c.name + ";";
+      continue;
+    }
     EXPECT_EQ(platform::decimalSymbol(), c.symbol);
   }
+  if (!missing.empty()) GTEST_SKIP() << "no such locale is installed for" << missing;
 }
 
 }  // namespace

@@ -120,11 +120,7 @@ struct Receiving {
   HostHandle receiver;
 
   Receiving() {
-    level.on(L"GetSector", [this](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-      V_VT(result) = VT_DISPATCH;
-      V_DISPATCH(result) = nextSector.newReference();
-      return S_OK;
-    });
+    level.on(L"GetSector", comtest::returningObject(nextSector));
     level.on(L"GetSurface", [](DISPPARAMS&, VARIANT*, EXCEPINFO* info) {
       return raising(L"No such surface.", E_FAIL)(*info);
     });

@@ -20,6 +20,7 @@ namespace {
 
 using namespace platform;
 using comtest::clientOf;
+using comtest::returningObject;
 using comtest::RecordingDispatch;
 using platformtest::expectAutomationError;
 
@@ -233,6 +234,20 @@ TEST_F(ComTest, asksForEachNamesDispidOncePerObject) {
   EXPECT_EQ(server.askedNames().size(), 3u);
 }
 
+TEST_F(ComTest, asksForTheDispidAtEveryCallWhenItForgetsThem) {
+  RecordingDispatch level;
+  level.on(L"AddSector", echo);
+  server.on(L"Level", returningObject(level));
+  const ObjectRef client =
+      std::make_shared<ComObject>(apartment, server.newReference(), MemberIdCache::Forgotten);
+  const ObjectRef levelClient = call(client, "Level").as<ObjectRef>();
+  call(client, "Level");
+  for (int run = 0; run < 2; ++run) call(levelClient, "AddSector");
+  EXPECT_EQ(server.askedNames(), (std::vector<std::wstring>{L"Level", L"Level"}));
+  EXPECT_EQ(level.askedNames(), (std::vector<std::wstring>{L"AddSector", L"AddSector"}))
+      << "the objects it hands out forget alike";
+}
+
 TEST_F(ComTest, asksAgainForANameItWasToldIsUnknown) {
   const ObjectRef client = clientOf(apartment, server);
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -245,11 +260,7 @@ TEST_F(ComTest, asksAgainForANameItWasToldIsUnknown) {
 TEST_F(ComTest, releasesAnObjectResultOnceItsLastReferenceGoes) {
   RecordingDispatch sector;
   sector.on(L"Update", echo);
-  server.on(L"GetSector", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-    V_VT(result) = VT_DISPATCH;
-    V_DISPATCH(result) = sector.newReference();
-    return S_OK;
-  });
+  server.on(L"GetSector", returningObject(sector));
   ObjectRef object = call(clientOf(apartment, server), "GetSector").as<ObjectRef>();
   ObjectRef copy = object;
   call(copy, "Update");

@@ -67,6 +67,14 @@ HRESULT RecordingDispatch::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPP
   return members_[static_cast<std::size_t>(member) - 1].member(*params, result, info);
 }
 
+RecordingDispatch::Member returningObject(RecordingDispatch& object) {
+  return [&object](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    V_VT(result) = VT_DISPATCH;
+    V_DISPATCH(result) = object.newReference();
+    return S_OK;
+  };
+}
+
 platform::ObjectRef clientOf(const std::shared_ptr<platform::ComApartment>& apartment,
                              RecordingDispatch& object) {
   return std::make_shared<platform::ComObject>(apartment, object.newReference());

@@ -70,6 +70,9 @@ class RecordingDispatch : public IDispatch {
   std::function<void()> whenReleased_;
 };
 
+// A member whose result is one more reference to `object`.
+RecordingDispatch::Member returningObject(RecordingDispatch& object);
+
 // A client object over one more reference to `object`.
 platform::ObjectRef clientOf(const std::shared_ptr<platform::ComApartment>& apartment,
                              RecordingDispatch& object);

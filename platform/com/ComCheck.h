@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-namespace standin {
+namespace platform {
 
 // Throws std::system_error with the system's text for a failed `result` of the call `what`.
 void checkResult(HRESULT result, const char* what);
 
-}  // namespace standin
+}  // namespace platform

@@ -1,11 +1,11 @@
-#include "standin/com/ComCheck.h"
+#include "platform/com/ComCheck.h"
 
 #include <system_error>
 
-namespace standin {
+namespace platform {
 
 void checkResult(HRESULT result, const char* what) {
   if (FAILED(result)) throw std::system_error(static_cast<int>(result), std::system_category(), what);
 }
 
-}  // namespace standin
+}  // namespace platform
