@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // kestrow.exe and jed-standin.exe as a Windows user meets them, under wine on a virtual X
 // desktop with a window manager: the editor registered as JED.App with a level file and a file
@@ -42,12 +43,28 @@ class WineEndToEnd : public ::testing::Test {
  protected:
   std::filesystem::path savedLevelFile() const { return desktop_.folder() / "saved-level.json"; }
 
-  // What the installer's option or an administrator does once.
-  void registerEditor() {
-    const CommandResult registration = desktop_.run(
-        E2E_STANDIN_EXE, {"/regserver", "--level", windowsPath(E2E_LEVEL_FILE), "--save-on-exit",
-                          windowsPath(savedLevelFile())});
+  // What the installer's option or an administrator does once; `options` are the editor's.
+  void registerEditor(std::vector<std::string> options = {}) {
+    std::vector<std::string> arguments{"/regserver", "--level", windowsPath(E2E_LEVEL_FILE),
+                                       "--save-on-exit", windowsPath(savedLevelFile())};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const CommandResult registration = desktop_.run(E2E_STANDIN_EXE, std::move(arguments));
     ASSERT_EQ(registration.exitCode, 0) << registration.output;
+  }
+
+  // Start-up refuses with one box of the tool's own and the window never opens; closing the
+  // box ends the tool.
+  void expectRefusal(const std::string& message) {
+    const std::optional<SeenBox> box = waitForBox();
+    ASSERT_TRUE(box) << tool_->errorOutput();
+    EXPECT_EQ(box->title, ToolTitle);
+    EXPECT_EQ(box->text, message);
+    EXPECT_EQ(box->buttons, "OK");
+    EXPECT_EQ(box->icon, "none");
+    EXPECT_TRUE(driver_.windowsTitled("^Kestrow \\(ver\\. 1\\)$").empty());
+    closeBox();
+    EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
+    EXPECT_EQ(probe_.boxes(std::string(ToolTitle)).count, 0);
   }
 
   void startTool() { tool_ = desktop_.start("kestrow", E2E_KESTROW_EXE, {}); }
@@ -132,17 +149,14 @@ class WineEndToEnd : public ::testing::Test {
 
 TEST_F(WineEndToEnd, withoutARegisteredEditorTheToolSaysStartJedAndEnds) {
   startTool();
-  const std::optional<SeenBox> box = waitForBox();
-  ASSERT_TRUE(box) << tool_->errorOutput();
-  EXPECT_EQ(box->title, ToolTitle);
-  EXPECT_EQ(box->text, "START JED (v8.5+) BEFORE USE");
-  EXPECT_EQ(box->buttons, "OK");
-  EXPECT_EQ(box->icon, "none");
-  EXPECT_TRUE(driver_.windowsTitled("^Kestrow \\(ver\\. 1\\)$").empty());
+  expectRefusal("START JED (v8.5+) BEFORE USE");
+}
 
-  closeBox();
-  EXPECT_EQ(tool_->waitForExit(PatientWait), 0) << tool_->errorOutput();
-  EXPECT_EQ(probe_.boxes(std::string(ToolTitle)).count, 0);
+// The version crosses COM as a double, the kind the check refuses just below 0.85.
+TEST_F(WineEndToEnd, anEditorTooOldGetsOneMessageAndTheToolEnds) {
+  ASSERT_NO_FATAL_FAILURE(registerEditor({"--version-type", "double", "--version", "0.84"}));
+  startTool();
+  expectRefusal("REQUIRES JED VERSION 8.5 OR HIGHER");
 }
 
 TEST_F(WineEndToEnd, thePanelShowsTheSelectionAtStartAndAfterComingBack) {
