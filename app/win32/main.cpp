@@ -1,28 +1,17 @@
 #include "app/win32/MessageBoxSink.h"
 #include "app/win32/Program.h"
 #include "app/win32/WebPageOpener.h"
-#include "platform/ObjectFactory.h"
+#include "platform/com/ComObjectFactory.h"
 
 #include <windows.h>
 
 #include <clocale>
 
-namespace {
-
-// Stands where the COM client's factory goes once it is built: without it no editor can be
-// reached, which the window reports as such.
-class NoAutomation : public platform::ObjectFactory {
- public:
-  platform::ObjectRef createObject(std::string_view) override {
-    throw platform::ObjectCreationError("no automation client");
-  }
-};
-
-}  // namespace
-
+// The factory initialises COM for this thread before the window is made and shuts it down
+// after runProgram has released every host handle.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::setlocale(LC_ALL, "");
-  NoAutomation automation;
+  platform::ComObjectFactory automation;
   app::MessageBoxSink messages;
   app::ShellWebPageOpener shell;
   return app::runProgram(automation, messages, shell);

@@ -19,11 +19,16 @@ constexpr std::string_view RuntimeVariable = "XDG_RUNTIME_DIR";
 constexpr std::string_view ReplacedVariables[] = {"DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
                                                   "LSAN_OPTIONS", "WAYLAND_DISPLAY"};
 
-bool isReplaced(std::string_view entry) {
+bool isNamed(std::string_view entry, std::string_view name) {
+  return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
+}
+
+bool isReplaced(std::string_view entry, const std::vector<std::string>& variables) {
   for (std::string_view name : ReplacedVariables) {
-    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
-      return true;
-    }
+    if (isNamed(entry, name)) return true;
+  }
+  for (const std::string& variable : variables) {
+    if (isNamed(entry, std::string_view(variable).substr(0, variable.find('=')))) return true;
   }
   return false;
 }
@@ -76,8 +81,9 @@ DesktopSession::~DesktopSession() {
 std::vector<std::string> DesktopSession::environment() const {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!isReplaced(*entry)) entries.emplace_back(*entry);
+    if (!isReplaced(*entry, variables_)) entries.emplace_back(*entry);
   }
+  entries.insert(entries.end(), variables_.begin(), variables_.end());
   entries.push_back("DISPLAY=" + display_);
   entries.push_back(std::string(RuntimeVariable) + "=" + folder_.string());
   entries.push_back("QT_QPA_PLATFORM=xcb");
@@ -94,12 +100,15 @@ std::unique_ptr<ChildProcess> DesktopSession::start(const std::string& name,
                                                folder_ / (name + ".err")});
 }
 
+void DesktopSession::setVariable(const std::string& entry) { variables_.push_back(entry); }
+
 CommandResult DesktopSession::run(const std::filesystem::path& program,
-                                  std::vector<std::string> arguments) {
+                                  std::vector<std::string> arguments,
+                                  std::chrono::milliseconds limit) {
   const std::string name = "command-" + std::to_string(++commandCount_);
   ChildProcess command(Launch{program, std::move(arguments), environment(),
                               folder_ / (name + ".out"), folder_ / (name + ".err")});
-  const std::optional<int> exitCode = command.waitForExit(PatientWait);
+  const std::optional<int> exitCode = command.waitForExit(limit);
   return {exitCode.value_or(-1), command.output()};
 }
 

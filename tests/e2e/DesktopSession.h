@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "WaitUntil.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,14 +31,18 @@ class DesktopSession {
 
   const std::filesystem::path& folder() const { return folder_; }
   const std::string& display() const { return display_; }
+  // Gives every program started from now on this variable ("NAME=value"), in place of the
+  // test runner's own.
+  void setVariable(const std::string& entry);
 
   // Starts a program on this desktop (found on PATH unless given with a folder); `name` names
   // the files its output is kept in.
   std::unique_ptr<ChildProcess> start(const std::string& name, const std::filesystem::path& program,
                                       std::vector<std::string> arguments);
   // Runs a short command to its end and returns what it printed; an X tool that hangs is
-  // killed by the patient deadline and reported as failed.
-  CommandResult run(const std::filesystem::path& program, std::vector<std::string> arguments);
+  // killed by the deadline and reported as failed.
+  CommandResult run(const std::filesystem::path& program, std::vector<std::string> arguments,
+                    std::chrono::milliseconds limit = PatientWait);
 
  private:
   std::vector<std::string> environment() const;
@@ -46,6 +52,7 @@ class DesktopSession {
   std::filesystem::path folder_;
   std::optional<std::string> savedRuntimeDir_;
   std::string display_;
+  std::vector<std::string> variables_;
   int commandCount_ = 0;
   std::unique_ptr<ChildProcess> xServer_;
   std::unique_ptr<ChildProcess> windowManager_;

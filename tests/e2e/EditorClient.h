@@ -1,15 +1,10 @@
 #pragma once
 
+#include "Selection.h"
 #include "host/HostHandle.h"
 #include "platform/socket/SocketObjectFactory.h"
 
 namespace e2e {
-
-struct Selection {
-  int sector = 0;
-  int surface = 0;
-  bool operator==(const Selection&) const = default;
-};
 
 // The test's own automation client of the editor, beside the tool's, as an outside script
 // would be. Calls throw host::HostError.

@@ -1,5 +1,7 @@
 #include "KestrowWindow.h"
 
+#include <thread>
+
 namespace e2e {
 namespace {
 
@@ -35,6 +37,20 @@ void KestrowWindow::enter(Control box, const std::string& text) {
 
 std::string KestrowWindow::capture(Control control) {
   return driver_.capture(id_, controlArea(control));
+}
+
+bool KestrowWindow::switchAwayAndBackUntil(const WindowId& other,
+                                           const std::function<bool()>& isWanted) {
+  constexpr int Attempts = 5;
+  constexpr auto DwellStep = std::chrono::milliseconds(100);
+  constexpr auto RepaintWait = std::chrono::seconds(5);
+  for (int attempt = 1; attempt <= Attempts; ++attempt) {
+    if (!driver_.activate(other)) return false;
+    std::this_thread::sleep_for(attempt * DwellStep);
+    if (!activate()) return false;
+    if (waitUntil(isWanted, RepaintWait)) return true;
+  }
+  return false;
 }
 
 // Under load a key press can miss the window manager, so one that has no effect is repeated,

@@ -2,6 +2,7 @@
 
 #include "WindowDriver.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,10 @@ class KestrowWindow {
   // A click gives the box the focus, which selects its whole text, so typing replaces it.
   void enter(Control box, const std::string& text);
   std::string capture(Control control);
+  // Another program takes the focus, then the user comes back to the tool, until `isWanted`
+  // holds. A toolkit may take a focus-out followed at once by a focus-in for no change at all,
+  // so each attempt stays away a little longer, as a slower user would.
+  bool switchAwayAndBackUntil(const WindowId& other, const std::function<bool()>& isWanted);
   // Alt+F4, as a user closes the window; true once it is gone.
   bool closeByKeyboard();
   // The modal message box the tool shows over its window.

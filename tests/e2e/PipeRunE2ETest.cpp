@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "DesktopSession.h"
 #include "EditorClient.h"
+#include "ExpectedPipe.h"
 #include "KestrowWindow.h"
 #include "OtherProgram.h"
 #include "SavedLevel.h"
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 // The tool and the stand-in editor as a user meets them: both real programs on a virtual X
 // desktop with a window manager, the tool driven by real clicks and keys, the editor's level
@@ -25,41 +25,6 @@ namespace {
 // into the room, so the straight pipe leaves it towards +x.
 constexpr Selection EastWall{0, 3};
 constexpr Selection WestWall{0, 5};
-constexpr double ExactTolerance = 1e-9;
-// The bend's angle is built from a ten-digit pi.
-constexpr double BendTolerance = 1e-6;
-
-Point3 plus(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3 minus(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 scaled(Point3 a, double factor) { return {a.x * factor, a.y * factor, a.z * factor}; }
-// A quarter turn counter-clockwise seen from +z.
-Point3 quarterTurned(Point3 a) { return {-a.y, a.x, a.z}; }
-Point3 quarterTurnedAbout(Point3 a, Point3 centre) {
-  return plus(centre, quarterTurned(minus(a, centre)));
-}
-
-void expectNear(Point3 actual, Point3 expected, double tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// The far ring is the second half of a new sector's vertices, in outline order.
-void expectFarRing(const SavedSector& sector, const std::vector<Point3>& expected) {
-  ASSERT_EQ(sector.vertices.size(), 2 * expected.size());
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    SCOPED_TRACE("far-ring vertex " + std::to_string(k));
-    expectNear(sector.vertices[expected.size() + k], expected[k], ExactTolerance);
-  }
-}
-
-// The outline moved `distance` against its normal, as a straight pipe carries it.
-std::vector<Point3> movedAgainstNormal(const std::vector<Point3>& outline, double distance) {
-  const Point3 step = scaled(normalOf(outline), -distance);
-  std::vector<Point3> moved;
-  for (const Point3& point : outline) moved.push_back(plus(point, step));
-  return moved;
-}
 
 class PipeRunE2E : public ::testing::Test {
  protected:
@@ -92,23 +57,9 @@ class PipeRunE2E : public ::testing::Test {
     return waitUntil([&] { return client_->selection() == expected; });
   }
 
-  // Another program takes the focus, then the user comes back to the tool, until the panel
-  // shows what is wanted. Qt on X takes a focus-out followed at once by a focus-in for no
-  // change at all, so each attempt stays away a little longer, as a slower user would.
   bool switchAwayAndBackUntil(const std::function<bool(const std::string&)>& isWanted) {
-    constexpr int Attempts = 5;
-    constexpr auto DwellStep = std::chrono::milliseconds(100);
-    constexpr auto RepaintWait = std::chrono::seconds(5);
-    for (int attempt = 1; attempt <= Attempts; ++attempt) {
-      if (!driver_.activate(other_.window())) return false;
-      std::this_thread::sleep_for(attempt * DwellStep);
-      if (!window_->activate()) return false;
-      if (waitUntil([&] { return isWanted(window_->capture(Control::SurfacePanel)); },
-                    RepaintWait)) {
-        return true;
-      }
-    }
-    return false;
+    return window_->switchAwayAndBackUntil(
+        other_.window(), [&] { return isWanted(window_->capture(Control::SurfacePanel)); });
   }
 
   // From RADIUS, where the tool starts, one click on the mode button gives LENGTH.
@@ -159,8 +110,7 @@ TEST_F(PipeRunE2E, comingBackToTheToolPicksUpTheEditorsNewSelection) {
   startLengthRun("10", "1");
   ASSERT_TRUE(waitForSelection({1, 5}));
   const SavedLevel level = stopEditor();
-  ASSERT_EQ(level.sectors.size(), 2u);
-  expectFarRing(level.sectors[1], movedAgainstNormal(outlineOf(level, WestWall), 10));
+  expectStraightRun(level, WestWall, {10});
 }
 
 TEST_F(PipeRunE2E, lengthRunPlacesFarRingsEvenlyAgainstTheStartNormal) {
@@ -176,12 +126,7 @@ TEST_F(PipeRunE2E, lengthRunPlacesFarRingsEvenlyAgainstTheStartNormal) {
   })) << "DONE did not refresh the panel";
 
   const SavedLevel level = stopEditor();
-  ASSERT_EQ(level.sectors.size(), 5u);
-  const std::vector<Point3> start = outlineOf(level, EastWall);
-  for (int sector = 1; sector <= 4; ++sector) {
-    SCOPED_TRACE("sector " + std::to_string(sector));
-    expectFarRing(level.sectors[sector], movedAgainstNormal(start, 2.5 * sector));
-  }
+  expectStraightRun(level, EastWall, {2.5, 5, 7.5, 10});
 }
 
 TEST_F(PipeRunE2E, quarterBendTurnsTheLastEndFaceAboutTheBendCentre) {
@@ -195,15 +140,7 @@ TEST_F(PipeRunE2E, quarterBendTurnsTheLastEndFaceAboutTheBendCentre) {
   const SavedLevel level = stopEditor();
   ASSERT_EQ(level.sectors.size(), 4u);
   ASSERT_EQ(level.selection, (Selection{3, 5}));
-  const std::vector<Point3> start = outlineOf(level, EastWall);
-  const Point3 startNormal = normalOf(start);
-  const Point3 travel = scaled(startNormal, -1);
-  // Turning counter-clockwise seen from +z, the centre lies to the left of the way out.
-  const Point3 bendCentre = plus(centroidOf(start), scaled(quarterTurned(travel), Radius));
-  const std::vector<Point3> endFace = outlineOf(level, level.selection);
-  expectNear(centroidOf(endFace), quarterTurnedAbout(centroidOf(start), bendCentre),
-             BendTolerance);
-  expectNear(normalOf(endFace), quarterTurned(startNormal), BendTolerance);
+  expectQuarterBend(outlineOf(level, EastWall), outlineOf(level, level.selection), Radius);
 }
 
 TEST_F(PipeRunE2E, zeroRadiusShowsTheToolsMessageAndBuildsNothing) {

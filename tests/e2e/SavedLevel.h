@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditorClient.h"
+#include "Selection.h"
 #include "host/Point3.h"
 
 #include <filesystem>

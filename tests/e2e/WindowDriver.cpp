@@ -71,6 +71,10 @@ bool WindowDriver::activate(const WindowId& window) {
   return false;
 }
 
+void WindowDriver::requestActivation(const WindowId& window) {
+  xdotool({"windowactivate", window});
+}
+
 ScreenPoint WindowDriver::clientOrigin(const WindowId& window) {
   const std::string report = session_.run("xwininfo", {"-id", window}).output;
   return {fieldOf(report, "Absolute upper-left X:"), fieldOf(report, "Absolute upper-left Y:")};

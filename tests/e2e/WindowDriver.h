@@ -41,6 +41,8 @@ class WindowDriver {
   std::optional<WindowId> activeWindow();
   // Asks the window manager to activate the window until it is the active one.
   bool activate(const WindowId& window);
+  // Asks once and does not wait: for a window that may hand the activation on at once.
+  void requestActivation(const WindowId& window);
 
   ScreenPoint clientOrigin(const WindowId& window);
   void click(const WindowId& window, ScreenPoint clientPoint);
