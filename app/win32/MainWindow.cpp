@@ -3,7 +3,7 @@
 #include "app/win32/AutoSelectEdit.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/WebPageOpener.h"
-#include "app/win32/WideText.h"
+#include "platform/windows/WideText.h"
 #include "pipe/BendMode.h"
 #include "pipe/CreateCommand.h"
 
@@ -19,8 +19,9 @@ constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD FrameExStyle = 0;
 constexpr UINT DesignDpi = 96;
 constexpr int PointsPerInch = 72;
-// The program's activation or deactivation, passed to the behaviour through the message loop,
-// once the window is the thread's active one; its wParam is WM_ACTIVATEAPP's.
+// The program's activation, passed to the behaviour through the message loop once the window is
+// the thread's active one, as the refresh it brings may show a box. A deactivation is passed at
+// once, so that one while the program's own box is open is seen as the box's.
 constexpr UINT ActivationMessage = WM_APP + 1;
 
 // Control identifiers, in declaration order; none is a dialog command such as IDOK.
@@ -89,7 +90,7 @@ GdiObject<HFONT> makeWindowFont(UINT dpi) {
   font.lfHeight = scaled(designHeight, dpi);
   font.lfWeight = FW_BOLD;
   font.lfCharSet = DEFAULT_CHARSET;
-  const std::wstring family = wideText(forms::FontFamily);
+  const std::wstring family = platform::toWide(forms::FontFamily);
   family.copy(font.lfFaceName, LF_FACESIZE - 1);
   return GdiObject<HFONT>(CreateFontIndirectW(&font));
 }
@@ -105,7 +106,7 @@ std::string windowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
       GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return narrowText(text);
+  return platform::toUtf8(text);
 }
 
 void registerWindowClass(WNDPROC procedure) {
@@ -124,7 +125,7 @@ void registerWindowClass(WNDPROC procedure) {
 
 HWND makeFrame(WNDPROC procedure) {
   registerWindowClass(procedure);
-  return CreateWindowExW(FrameExStyle, WindowClass, wideText(forms::WindowCaption).c_str(),
+  return CreateWindowExW(FrameExStyle, WindowClass, platform::toWide(forms::WindowCaption).c_str(),
                          FrameStyle, forms::OuterPosition.x, forms::OuterPosition.y,
                          forms::OuterSize.width, forms::OuterSize.height, nullptr, nullptr,
                          instance(), nullptr);
@@ -133,7 +134,7 @@ HWND makeFrame(WNDPROC procedure) {
 // Placed and given its font by the layout.
 HWND makeControl(HWND window, const wchar_t* kind, std::string_view text, DWORD style,
                  DWORD exStyle, ControlId id) {
-  return CreateWindowExW(exStyle, kind, wideText(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0,
+  return CreateWindowExW(exStyle, kind, platform::toWide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0,
                          0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          instance(), nullptr);
 }
@@ -219,7 +220,7 @@ std::string MainWindow::caption(forms::Button which) const { return windowText(b
 
 void MainWindow::setCaption(forms::Button which, const std::string& caption) {
   HWND target = button(which);
-  SetWindowTextW(target, wideText(caption).c_str());
+  SetWindowTextW(target, platform::toWide(caption).c_str());
   UpdateWindow(target);
 }
 
@@ -233,7 +234,7 @@ void MainWindow::focusBox(pipes::EditBox box) {
 }
 
 void MainWindow::setPanelText(const std::string& text) {
-  SetWindowTextW(SurfacePanel, wideText(text).c_str());
+  SetWindowTextW(SurfacePanel, platform::toWide(text).c_str());
 }
 
 void MainWindow::enableControl(forms::Control which, bool isEnabled) {
@@ -261,10 +262,14 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_ACTIVATEAPP:
-      PostMessageW(window_, ActivationMessage, wParam, 0);
+      if (wParam == FALSE) {
+        form_.activationChanged(false);
+      } else {
+        PostMessageW(window_, ActivationMessage, 0, 0);
+      }
       return 0;
     case ActivationMessage:
-      form_.activationChanged(wParam != FALSE);
+      form_.activationChanged(true);
       return 0;
     case WM_ACTIVATE:
       activate(LOWORD(wParam));
@@ -395,7 +400,7 @@ void MainWindow::addToolTips() {
                                                 {CreateButton, forms::CreateHint},
                                                 {RLButton, forms::ModeHint}};
   for (const auto& [control, hint] : tools) {
-    std::wstring text = wideText(hint);
+    std::wstring text = platform::toWide(hint);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

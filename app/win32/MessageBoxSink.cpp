@@ -1,6 +1,6 @@
 #include "app/win32/MessageBoxSink.h"
 
-#include "app/win32/WideText.h"
+#include "platform/windows/WideText.h"
 #include "form/FormDesign.h"
 
 #include <windows.h>
@@ -9,8 +9,8 @@ namespace app {
 namespace {
 
 void showModalBox(const std::string& text, UINT icon) {
-  MessageBoxW(GetActiveWindow(), wideText(text).c_str(),
-              wideText(forms::ApplicationTitle).c_str(), MB_OK | icon);
+  MessageBoxW(GetActiveWindow(), platform::toWide(text).c_str(),
+              platform::toWide(forms::ApplicationTitle).c_str(), MB_OK | icon);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/win32/WebPageOpener.h"
 
-#include "app/win32/WideText.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -9,7 +9,7 @@ namespace app {
 
 // No owner window, no verb, no parameters, no working folder: the address's default action.
 void ShellWebPageOpener::open(const std::string& address) {
-  ShellExecuteW(nullptr, nullptr, wideText(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(nullptr, nullptr, platform::toWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace app

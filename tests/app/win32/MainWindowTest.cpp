@@ -1,6 +1,6 @@
 #include "app/win32/MainWindow.h"
 
-#include "app/win32/WideText.h"
+#include "platform/windows/WideText.h"
 
 #include "tests/app/win32/ThreadWindows.h"
 #include "tests/app/win32/Win32Probe.h"
@@ -162,7 +162,7 @@ TEST(MainWindow, paintsLabelsYellowOnMaroonAndThePanelAndBoxesOnTheWindowColour)
   const COLORREF yellow = RGB(255, 255, 0);
   EXPECT_EQ(erasedBackground(form.handle()), maroon);
   for (HWND label : {form.SurfaceLabel, form.BendAngleLabel, form.SectorLabel}) {
-    SCOPED_TRACE(app::narrowText(textOf(label)));
+    SCOPED_TRACE(platform::toUtf8(textOf(label)));
     const ColourAnswer answer = colourAnswer(form.handle(), WM_CTLCOLORSTATIC, label);
     EXPECT_EQ(answer.text, yellow);
     EXPECT_EQ(answer.background, maroon);
@@ -247,7 +247,7 @@ TEST(RLButtonClick, clicksCycleTheModesAndEnableTheBendAngleOnlyInRadius) {
     bool isBendAngleEnabled;
   } afterClicks[] = {{L"LENGTH", false}, {L"INCREMENT", false}, {L"RADIUS", true}, {L"LENGTH", false}};
   for (const auto& expected : afterClicks) {
-    SCOPED_TRACE(app::narrowText(expected.caption));
+    SCOPED_TRACE(platform::toUtf8(expected.caption));
     click(form.RLButton);
     EXPECT_EQ(textOf(form.RLButton), expected.caption);
     EXPECT_EQ(IsWindowEnabled(form.BendAngleLabel) != FALSE, expected.isBendAngleEnabled);

@@ -1,7 +1,7 @@
 #include "app/win32/MessageBoxSink.h"
 
 #include "app/win32/MainWindow.h"
-#include "app/win32/WideText.h"
+#include "platform/windows/WideText.h"
 #include "tests/app/win32/ThreadWindows.h"
 #include "tests/app/win32/WindowSession.h"
 
@@ -75,7 +75,7 @@ TEST(MessageBoxSink, showsTheTextWithOkAloneAndAStopIconOnlyForErrors) {
     (sink.*row.show)(row.text);
     const SeenBox box = seen.get();
     EXPECT_EQ(box.title, L"Kestrow");
-    EXPECT_EQ(box.texts, std::vector<std::wstring>{app::wideText(row.text)});
+    EXPECT_EQ(box.texts, std::vector<std::wstring>{platform::toWide(row.text)});
     EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_EQ(box.icons, row.icons);
   }
