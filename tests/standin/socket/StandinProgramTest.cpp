@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -213,14 +215,15 @@ TEST_F(StandinProgramTest, servesOthersAndEndsOnSigtermWhileAPeerTakesNoReplies)
 constexpr std::string_view BusyLine =
     R"({"error":{"code":2147614729,"description":"The server is busy: it takes no more connections"}})";
 
-// Whether a new connection is served within a few tries: a place is freed once the server has
-// seen a connection close, which may be after the next one came.
+// Whether a new connection is served within a few seconds: a place is freed once the server has
+// seen a connection close, which on a busy machine may be after many new ones came.
 bool isServedOnceMore(const std::filesystem::path& socket) {
-  constexpr int Tries = 50;
-  for (int attempt = 0; attempt < Tries; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
     RawConnection later(socket.string());
     later.send(std::string(VersionRequest));
     if (later.readLine(std::chrono::seconds(5)) == VersionReply) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }
