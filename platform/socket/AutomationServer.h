@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,12 +108,21 @@ class AutomationServer {
  private:
   struct Connection;
 
+  void serve(int fd, Connection& connection);
+  // Serves a connection the loop's wait found ready for `events`.
+  void serveReady(int fd, std::uint32_t events);
+  void readAgain(Connection& connection);
+  void serveReadAgain();
   // Each returns false when the connection must close.
   bool readRequests(int fd, Connection& connection);
   bool sendReply(int fd, Connection& connection, std::string_view reply);
   bool sendUnsent(int fd, Connection& connection);
   void takeConnection(UniqueFd socket);
   void waitFor(int fd, ConnectionWait wait);
+  // epoll_ctl of `operation` for `fd` with `events`.
+  void watch(int operation, int fd, std::uint32_t events);
+  // Leaves the listening socket out of the waits while accepting is paused.
+  void watchListening();
   void closeConnection(int fd);
   void drainWake();
   // The poll timeout that also ends a pause of accepting in time.
@@ -127,6 +137,11 @@ class AutomationServer {
   ino_t socketInode_ = 0;
   UniqueFd wakeRead_;
   UniqueFd wakeWrite_;
+  // The epoll set of the wake pipe, the listening socket and every connection.
+  UniqueFd ready_;
+  bool isListeningWatched_ = true;
+  // Connections marked to be read again before the loop waits.
+  std::size_t readAgainCount_ = 0;
   int descriptorCeiling_;
   std::function<AcceptResult(int)> accept_ = acceptLocal;
   ConnectionObserver* observer_ = nullptr;

@@ -165,7 +165,8 @@ bool isBeyondDoubleRange(std::string_view literal) {
 
 class JsonDocument::Parser {
  public:
-  Parser(std::string_view text, std::vector<Node>& nodes) : text_(text), nodes_(nodes) {}
+  Parser(std::string_view text, std::vector<Node>& nodes, std::vector<Index>& open)
+      : text_(text), nodes_(nodes), open_(open) {}
 
   bool parse() {
     if (text_.starts_with(ByteOrderMark)) position_ = ByteOrderMark.size();
@@ -316,15 +317,16 @@ class JsonDocument::Parser {
 
   std::string_view text_;
   std::vector<Node>& nodes_;
-  std::vector<Index> open_;
+  std::vector<Index>& open_;
   std::size_t position_ = 0;
 };
 
 bool JsonDocument::parse(std::string_view text) {
   text_ = text;
   nodes_.clear();
+  open_.clear();
   if (text.size() > MaxTextBytes) return false;
-  return Parser(text, nodes_).parse();
+  return Parser(text, nodes_, open_).parse();
 }
 
 std::optional<JsonDocument::Index> JsonDocument::member(Index object, std::string_view name) const {
