@@ -319,11 +319,13 @@ void AutomationServer::watch(int operation, int fd, std::uint32_t events) {
 // The kernel keeps the set of watched fds from wait to wait, so a wait costs one call however
 // many connections there are, and the clock is read only while accepting is paused.
 bool AutomationServer::pollOnce(int timeoutMs) {
+  lastPoll_ = {};
   watchListening();
-  std::array<epoll_event, ReadyBatch> ready{};
+  std::array<epoll_event, ReadyBatch> ready;
   const int timeout = readAgainCount_ > 0 ? 0 : timeoutWithRetry(timeoutMs);
   const int count = ::epoll_wait(ready_.get(), ready.data(), ReadyBatch, timeout);
   const std::span<const epoll_event> events(ready.data(), static_cast<std::size_t>(std::max(count, 0)));
+  lastPoll_.readyCount = events.size();
   const auto isStop = [this](const epoll_event& event) { return event.data.fd == wakeRead_.get(); };
   if (std::ranges::any_of(events, isStop)) {
     drainWake();
@@ -331,7 +333,7 @@ bool AutomationServer::pollOnce(int timeoutMs) {
   }
   for (const epoll_event& event : events) {
     if (event.data.fd == listening_.get()) {
-      acceptConnections();
+      lastPoll_.accept = acceptConnections();
     } else {
       serveReady(event.data.fd, event.events);
     }

@@ -101,6 +101,18 @@ class AutomationServer {
   // Waits up to `timeoutMs` (-1: without end) and handles what became ready. False when it
   // took a stop() instead.
   bool pollOnce(int timeoutMs);
+  // What the last pollOnce() found: how many fds were ready, and what its accepts met (no
+  // error when it made none).
+  struct PollOutcome {
+    std::size_t readyCount = 0;
+    AcceptOutcome accept;
+  };
+  const PollOutcome& lastPoll() const { return lastPoll_; }
+  // Some connection is to be read again before the loop may wait: pollOnce(0) is due.
+  bool hasReadsPending() const { return readAgainCount_ > 0; }
+  // An fd readable whenever pollOnce() has something to do, for an outside loop to watch
+  // instead of the listening fd and each connection's.
+  int readyFd() const { return ready_.get(); }
   void run();
   // Makes run() and pollOnce() return. Safe from another thread and from a signal handler.
   void stop() noexcept;
@@ -142,6 +154,7 @@ class AutomationServer {
   bool isListeningWatched_ = true;
   // Connections marked to be read again before the loop waits.
   std::size_t readAgainCount_ = 0;
+  PollOutcome lastPoll_;
   int descriptorCeiling_;
   std::function<AcceptResult(int)> accept_ = acceptLocal;
   ConnectionObserver* observer_ = nullptr;

@@ -19,6 +19,9 @@ constexpr char32_t LowSurrogateFirst = 0xDC00;
 constexpr char32_t LowSurrogateLast = 0xDFFF;
 constexpr char32_t SurrogateBits = 10;
 
+// A byte that stands for itself inside a string: no quote, backslash, control or UTF-8 byte.
+bool isPlainAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -251,6 +254,10 @@ class JsonDocument::Parser {
     bool hasEscapes = false;
     while (!isAtEnd()) {
       const auto byte = static_cast<unsigned char>(current());
+      if (isPlainAscii(byte)) {
+        ++position_;
+        continue;
+      }
       if (byte == '"') {
         add(Kind::String, hasEscapes, begin, position_ - begin);
         ++position_;

@@ -25,7 +25,7 @@ constexpr qint64 ChangeRedrawMs = 50;
 // A large level takes long to paint, and calls wait while it does: between two redraws of
 // changes the view waits this many times as long as the last paint took, so that painting
 // takes no more than a small share of a run that streams in.
-constexpr qint64 PaintShareFactor = 20;
+constexpr qint64 PaintShareFactor = 50;
 
 std::vector<Vec3> allVertices(const Level& level) {
   std::vector<Vec3> points;
