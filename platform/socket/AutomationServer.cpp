@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <cerrno>
 #include <limits>
+#include <span>
 #include <system_error>
 
 namespace platform {
@@ -176,8 +176,12 @@ AutomationServer::AutomationServer(std::string_view progId, ObjectRef root, uid_
     ::unlink(socketPath_.c_str());
     refuse(CannotListenText, socketPath_, std::generic_category().message(error));
   }
-  watch(EPOLL_CTL_ADD, wakeRead_.get(), EPOLLIN);
-  watch(EPOLL_CTL_ADD, listening_.get(), EPOLLIN);
+  if (!watch(EPOLL_CTL_ADD, wakeRead_.get(), EPOLLIN) ||
+      !watch(EPOLL_CTL_ADD, listening_.get(), EPOLLIN)) {
+    const int error = errno;
+    ::unlink(socketPath_.c_str());
+    refuse(CannotListenText, socketPath_, std::generic_category().message(error));
+  }
 }
 
 AutomationServer::~AutomationServer() {
@@ -225,8 +229,11 @@ void AutomationServer::takeConnection(UniqueFd socket) {
     return;
   }
   const int fd = socket.get();
+  // A connection the loop could not see would never be answered.
+  if (!watch(EPOLL_CTL_ADD, fd, ConnectionEvents)) {
+    return;
+  }
   connections_.emplace(fd, std::make_unique<Connection>(std::move(socket), root_));
-  watch(EPOLL_CTL_ADD, fd, ConnectionEvents);
   if (observer_ != nullptr) {
     observer_->connectionOpened(fd);
   }
@@ -308,12 +315,11 @@ void AutomationServer::waitFor(int fd, ConnectionWait wait) {
   }
 }
 
-void AutomationServer::watch(int operation, int fd, std::uint32_t events) {
+bool AutomationServer::watch(int operation, int fd, std::uint32_t events) {
   epoll_event event{};
   event.events = events;
   event.data.fd = fd;
-  // Fails only for want of kernel memory; the loop then does not see that fd.
-  [[maybe_unused]] const int result = ::epoll_ctl(ready_.get(), operation, fd, &event);
+  return ::epoll_ctl(ready_.get(), operation, fd, &event) == 0;
 }
 
 // The kernel keeps the set of watched fds from wait to wait, so a wait costs one call however
@@ -379,8 +385,9 @@ void AutomationServer::serveReadAgain() {
 void AutomationServer::watchListening() {
   const bool isAccepting =
       !isAcceptFailing_ || std::chrono::steady_clock::now() >= acceptRetryTime_;
-  if (isAccepting != isListeningWatched_) {
-    watch(EPOLL_CTL_MOD, listening_.get(), isAccepting ? std::uint32_t{EPOLLIN} : 0U);
+  // A change the kernel refuses (for want of memory) is tried again on the next wait.
+  if (isAccepting != isListeningWatched_ &&
+      watch(EPOLL_CTL_MOD, listening_.get(), isAccepting ? std::uint32_t{EPOLLIN} : 0U)) {
     isListeningWatched_ = isAccepting;
   }
 }
@@ -412,6 +419,7 @@ void AutomationServer::closeConnection(int fd) {
   if (observer_ != nullptr) {
     observer_->connectionClosing(fd);
   }
+  // Closing the fd drops it from the set as well; this only keeps the set exact meanwhile.
   watch(EPOLL_CTL_DEL, fd, 0);
   const auto found = connections_.find(fd);
   if (found != connections_.end() && found->second->isReadAgain) {

@@ -64,8 +64,9 @@ struct AcceptOutcome {
 
 // Serves one root object as handle 0 of every connection on `<runtime folder>/<progId>`.
 // It owns no thread: either run() drives it until stop(), or an outside event loop watches
-// listeningFd() and each connection's fd and calls acceptConnections() and serveConnection()
-// when they are ready. Nothing waits on a peer: a reply the socket cannot take at once is
+// readyFd() and calls pollOnce(0) when it is readable, or watches listeningFd() and each
+// connection's fd itself and calls acceptConnections() and serveConnection() when they are
+// ready. Nothing waits on a peer: a reply the socket cannot take at once is
 // kept until it can. While the server lives it holds `<socket>.lock`, so that two servers
 // starting at once cannot both take the socket.
 class AutomationServer {
@@ -131,8 +132,8 @@ class AutomationServer {
   bool sendUnsent(int fd, Connection& connection);
   void takeConnection(UniqueFd socket);
   void waitFor(int fd, ConnectionWait wait);
-  // epoll_ctl of `operation` for `fd` with `events`.
-  void watch(int operation, int fd, std::uint32_t events);
+  // epoll_ctl of `operation` for `fd` with `events`; false when the kernel refused it.
+  bool watch(int operation, int fd, std::uint32_t events);
   // Leaves the listening socket out of the waits while accepting is paused.
   void watchListening();
   void closeConnection(int fd);
