@@ -233,21 +233,27 @@ class ServedLevel {
 };
 
 void BM_PipeRunOverSocket(benchmark::State& state) {
-  constexpr int BareRoundTrips = 20000;
+  // A tenth of a run's calls, so that the bare round trips take a tenth of the time.
+  constexpr std::int64_t MinBareRoundTrips = 200;
+  const auto bareRoundTrips =
+      static_cast<int>(std::max(MinBareRoundTrips, hostCallsOf(state.range(0)) / 10));
   isToolThread = true;
   RunTally tally;
+  double bareSum = 0;
   {
     const ServedLevel served;
     platform::SocketObjectFactory factory;
     host::ToolState tool;
     tool.JedApp = host::HostHandle(factory.createObject("JED.App"));
-    // Each run goes on from the end face the run before left selected.
+    // Each run goes on from the end face the run before left selected. The bare round trip is
+    // measured before each run, so that both see the same load on a shared machine.
     for (auto _ : state) {
+      bareSum += bareRoundTripNanoseconds(bareRoundTrips);
       tally.add(state, runFromSelection(tool, static_cast<std::int32_t>(state.range(0))));
     }
   }
   tally.report(state);
-  const double bare = bareRoundTripNanoseconds(BareRoundTrips);
+  const double bare = bareSum / static_cast<double>(state.iterations());
   state.counters["bare_round_trip_ns"] = bare;
   state.counters["host_call_over_bare"] = tally.nanosecondsPerCall(state) / bare;
 }
@@ -327,7 +333,7 @@ void operator delete[](void* pointer, std::size_t) noexcept { releaseBlock(point
 int main(int argc, char** argv) {
   benchmark::AddCustomContext(
       "compares", "ns_per_host_call of a whole run against bare_round_trip_ns, a socket-pair "
-                  "ping-pong of one AddVertex request and reply measured in the same run; "
+                  "ping-pong of one AddVertex request and reply measured before each run; "
                   "tool_peak_KiB is the tool's own heap above its level before the run; "
                   "the jed-standin program with its window against it headless");
   benchsupport::runReportingRatios(

@@ -18,7 +18,8 @@ struct RunRatio {
 };
 
 // Runs the benchmarks the command line picks as Google Benchmark's own main does, then prints
-// "<what> / <against>: <ratio>" for each pair of which both ran.
+// "<what> / <against>: <ratio>" for each pair of which both ran, of their medians when the
+// benchmarks were repeated.
 void runReportingRatios(int argc, char** argv, const std::vector<RunRatio>& ratios);
 
 }  // namespace benchsupport

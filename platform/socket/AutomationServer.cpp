@@ -9,7 +9,7 @@
 #include "platform/socket/WireCodec.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <limits>
+#include <span>
 #include <system_error>
 
 namespace platform {
@@ -33,6 +35,9 @@ constexpr std::string_view CannotListenText = "The server cannot listen on its s
 constexpr std::string_view CannotLockText = "The server cannot lock its socket: ";
 constexpr std::string_view BusyText = "The server is busy: it takes no more connections";
 constexpr std::string_view LockSuffix = ".lock";
+// How many ready fds one wait of pollOnce() takes; the rest come with the next wait.
+constexpr int ReadyBatch = 64;
+constexpr std::uint32_t ConnectionEvents = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
 
 [[noreturn]] void refuse(std::string_view text, std::string_view subject,
                          const std::string& detail = {}) {
@@ -138,6 +143,8 @@ struct AutomationServer::Connection {
   // Replies the peer has not taken yet, from unsentStart on.
   std::string unsent;
   std::size_t unsentStart = 0;
+  // The loop is to read again without waiting: bytes may be left that raise no new edge.
+  bool isReadAgain = false;
 };
 
 AutomationServer::AutomationServer(std::string_view progId, ObjectRef root)
@@ -163,6 +170,18 @@ AutomationServer::AutomationServer(std::string_view progId, ObjectRef root, uid_
   }
   wakeRead_ = UniqueFd(wake[0]);
   wakeWrite_ = UniqueFd(wake[1]);
+  ready_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+  if (!ready_.isOpen()) {
+    const int error = errno;
+    ::unlink(socketPath_.c_str());
+    refuse(CannotListenText, socketPath_, std::generic_category().message(error));
+  }
+  if (!watch(EPOLL_CTL_ADD, wakeRead_.get(), EPOLLIN) ||
+      !watch(EPOLL_CTL_ADD, listening_.get(), EPOLLIN)) {
+    const int error = errno;
+    ::unlink(socketPath_.c_str());
+    refuse(CannotListenText, socketPath_, std::generic_category().message(error));
+  }
 }
 
 AutomationServer::~AutomationServer() {
@@ -210,6 +229,10 @@ void AutomationServer::takeConnection(UniqueFd socket) {
     return;
   }
   const int fd = socket.get();
+  // A connection the loop could not see would never be answered.
+  if (!watch(EPOLL_CTL_ADD, fd, ConnectionEvents)) {
+    return;
+  }
   connections_.emplace(fd, std::make_unique<Connection>(std::move(socket), root_));
   if (observer_ != nullptr) {
     observer_->connectionOpened(fd);
@@ -221,7 +244,10 @@ void AutomationServer::serveConnection(int fd) {
   if (found == connections_.end()) {
     return;
   }
-  Connection& connection = *found->second;
+  serve(fd, *found->second);
+}
+
+void AutomationServer::serve(int fd, Connection& connection) {
   bool isOpen = false;
   try {
     isOpen = connection.hasUnsent() ? sendUnsent(fd, connection) : readRequests(fd, connection);
@@ -247,6 +273,8 @@ bool AutomationServer::readRequests(int fd, Connection& connection) {
   }
   if (connection.hasUnsent()) {
     waitFor(fd, ConnectionWait::ForOutput);
+  } else if (connection.received.filledLastRead()) {
+    readAgain(connection);
   }
   return true;
 }
@@ -269,7 +297,16 @@ bool AutomationServer::sendUnsent(int fd, Connection& connection) {
   connection.unsent = std::string();
   connection.unsentStart = 0;
   waitFor(fd, ConnectionWait::ForInput);
+  // Requests that came while the replies waited raised no edge the loop would still see.
+  readAgain(connection);
   return true;
+}
+
+void AutomationServer::readAgain(Connection& connection) {
+  if (!connection.isReadAgain) {
+    connection.isReadAgain = true;
+    ++readAgainCount_;
+  }
 }
 
 void AutomationServer::waitFor(int fd, ConnectionWait wait) {
@@ -278,32 +315,87 @@ void AutomationServer::waitFor(int fd, ConnectionWait wait) {
   }
 }
 
+bool AutomationServer::watch(int operation, int fd, std::uint32_t events) {
+  epoll_event event{};
+  event.events = events;
+  event.data.fd = fd;
+  return ::epoll_ctl(ready_.get(), operation, fd, &event) == 0;
+}
+
+// The kernel keeps the set of watched fds from wait to wait, so a wait costs one call however
+// many connections there are, and the clock is read only while accepting is paused.
 bool AutomationServer::pollOnce(int timeoutMs) {
-  const bool isAccepting = std::chrono::steady_clock::now() >= acceptRetryTime_;
-  std::vector<pollfd> watched{{wakeRead_.get(), POLLIN, 0},
-                              {listening_.get(), static_cast<short>(isAccepting ? POLLIN : 0), 0}};
-  for (const auto& [fd, connection] : connections_) {
-    watched.push_back({fd, static_cast<short>(connection->hasUnsent() ? POLLOUT : POLLIN), 0});
-  }
-  if (::poll(watched.data(), watched.size(), timeoutWithRetry(timeoutMs)) <= 0) {
-    return true;
-  }
-  if (watched[0].revents != 0) {
+  lastPoll_ = {};
+  watchListening();
+  std::array<epoll_event, ReadyBatch> ready;
+  const int timeout = readAgainCount_ > 0 ? 0 : timeoutWithRetry(timeoutMs);
+  const int count = ::epoll_wait(ready_.get(), ready.data(), ReadyBatch, timeout);
+  const std::span<const epoll_event> events(ready.data(), static_cast<std::size_t>(std::max(count, 0)));
+  lastPoll_.readyCount = events.size();
+  const auto isStop = [this](const epoll_event& event) { return event.data.fd == wakeRead_.get(); };
+  if (std::ranges::any_of(events, isStop)) {
     drainWake();
     return false;
   }
-  if (watched[1].revents != 0) {
-    acceptConnections();
-  }
-  for (std::size_t index = 2; index < watched.size(); ++index) {
-    if (watched[index].revents != 0) {
-      serveConnection(watched[index].fd);
+  for (const epoll_event& event : events) {
+    if (event.data.fd == listening_.get()) {
+      lastPoll_.accept = acceptConnections();
+    } else {
+      serveReady(event.data.fd, event.events);
     }
   }
+  serveReadAgain();
   return true;
 }
 
+// Connections are watched edge-triggered for output too, so that the peer taking a reply wakes
+// the loop as it would wake a thread blocked reading that socket: the loop's CPU is then awake
+// when the next request comes, which on a machine whose idle CPUs sleep deeply is most of the
+// round trip. Such a wake finds nothing to do.
+void AutomationServer::serveReady(int fd, std::uint32_t events) {
+  const auto found = connections_.find(fd);
+  if (found == connections_.end()) {
+    return;
+  }
+  Connection& connection = *found->second;
+  const bool isOnlyOutputRoom = (events & ~std::uint32_t{EPOLLOUT}) == 0;
+  if (isOnlyOutputRoom && !connection.hasUnsent()) {
+    return;
+  }
+  serve(fd, connection);
+}
+
+void AutomationServer::serveReadAgain() {
+  if (readAgainCount_ == 0) {
+    return;
+  }
+  std::vector<int> fds;
+  for (auto& [fd, connection] : connections_) {
+    if (connection->isReadAgain) {
+      connection->isReadAgain = false;
+      fds.push_back(fd);
+    }
+  }
+  readAgainCount_ = 0;
+  for (const int fd : fds) {
+    serveConnection(fd);
+  }
+}
+
+void AutomationServer::watchListening() {
+  const bool isAccepting =
+      !isAcceptFailing_ || std::chrono::steady_clock::now() >= acceptRetryTime_;
+  // A change the kernel refuses (for want of memory) is tried again on the next wait.
+  if (isAccepting != isListeningWatched_ &&
+      watch(EPOLL_CTL_MOD, listening_.get(), isAccepting ? std::uint32_t{EPOLLIN} : 0U)) {
+    isListeningWatched_ = isAccepting;
+  }
+}
+
 int AutomationServer::timeoutWithRetry(int timeoutMs) const {
+  if (!isAcceptFailing_) {
+    return timeoutMs;
+  }
   const auto untilRetry = std::chrono::ceil<std::chrono::milliseconds>(
       acceptRetryTime_ - std::chrono::steady_clock::now());
   if (untilRetry.count() <= 0) {
@@ -326,6 +418,12 @@ void AutomationServer::stop() noexcept {
 void AutomationServer::closeConnection(int fd) {
   if (observer_ != nullptr) {
     observer_->connectionClosing(fd);
+  }
+  // Closing the fd drops it from the set as well; this only keeps the set exact meanwhile.
+  watch(EPOLL_CTL_DEL, fd, 0);
+  const auto found = connections_.find(fd);
+  if (found != connections_.end() && found->second->isReadAgain) {
+    --readAgainCount_;
   }
   connections_.erase(fd);
 }

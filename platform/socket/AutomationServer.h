@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,8 +64,9 @@ struct AcceptOutcome {
 
 // Serves one root object as handle 0 of every connection on `<runtime folder>/<progId>`.
 // It owns no thread: either run() drives it until stop(), or an outside event loop watches
-// listeningFd() and each connection's fd and calls acceptConnections() and serveConnection()
-// when they are ready. Nothing waits on a peer: a reply the socket cannot take at once is
+// readyFd() and calls pollOnce(0) when it is readable, or watches listeningFd() and each
+// connection's fd itself and calls acceptConnections() and serveConnection() when they are
+// ready. Nothing waits on a peer: a reply the socket cannot take at once is
 // kept until it can. While the server lives it holds `<socket>.lock`, so that two servers
 // starting at once cannot both take the socket.
 class AutomationServer {
@@ -100,6 +102,18 @@ class AutomationServer {
   // Waits up to `timeoutMs` (-1: without end) and handles what became ready. False when it
   // took a stop() instead.
   bool pollOnce(int timeoutMs);
+  // What the last pollOnce() found: how many fds were ready, and what its accepts met (no
+  // error when it made none).
+  struct PollOutcome {
+    std::size_t readyCount = 0;
+    AcceptOutcome accept;
+  };
+  const PollOutcome& lastPoll() const { return lastPoll_; }
+  // Some connection is to be read again before the loop may wait: pollOnce(0) is due.
+  bool hasReadsPending() const { return readAgainCount_ > 0; }
+  // An fd readable whenever pollOnce() has something to do, for an outside loop to watch
+  // instead of the listening fd and each connection's.
+  int readyFd() const { return ready_.get(); }
   void run();
   // Makes run() and pollOnce() return. Safe from another thread and from a signal handler.
   void stop() noexcept;
@@ -107,12 +121,21 @@ class AutomationServer {
  private:
   struct Connection;
 
+  void serve(int fd, Connection& connection);
+  // Serves a connection the loop's wait found ready for `events`.
+  void serveReady(int fd, std::uint32_t events);
+  void readAgain(Connection& connection);
+  void serveReadAgain();
   // Each returns false when the connection must close.
   bool readRequests(int fd, Connection& connection);
   bool sendReply(int fd, Connection& connection, std::string_view reply);
   bool sendUnsent(int fd, Connection& connection);
   void takeConnection(UniqueFd socket);
   void waitFor(int fd, ConnectionWait wait);
+  // epoll_ctl of `operation` for `fd` with `events`; false when the kernel refused it.
+  bool watch(int operation, int fd, std::uint32_t events);
+  // Leaves the listening socket out of the waits while accepting is paused.
+  void watchListening();
   void closeConnection(int fd);
   void drainWake();
   // The poll timeout that also ends a pause of accepting in time.
@@ -127,6 +150,12 @@ class AutomationServer {
   ino_t socketInode_ = 0;
   UniqueFd wakeRead_;
   UniqueFd wakeWrite_;
+  // The epoll set of the wake pipe, the listening socket and every connection.
+  UniqueFd ready_;
+  bool isListeningWatched_ = true;
+  // Connections marked to be read again before the loop waits.
+  std::size_t readAgainCount_ = 0;
+  PollOutcome lastPoll_;
   int descriptorCeiling_;
   std::function<AcceptResult(int)> accept_ = acceptLocal;
   ConnectionObserver* observer_ = nullptr;

@@ -60,7 +60,8 @@ Variant ClientConnection::call(Handle object, std::string_view name, CallKind ki
 SuccessReply ClientConnection::exchange(std::int64_t id, std::span<Argument> args) {
   Reply reply;
   try {
-    sendAll(fd_.get(), sent_);
+    sendAll(fd_.get(), withPendingReleases());
+    pendingReleases_.clear();
     reply = decodeReply(readReplyLine(), *this, document_);
     if (std::visit([](const auto& answer) { return answer.id; }, reply) != id) {
       throw ProtocolError(std::string(WrongIdText));
@@ -102,11 +103,19 @@ void ClientConnection::release(Handle handle) noexcept {
     return;
   }
   try {
-    encodeRelease(sent_, handle);
-    sendAll(fd_.get(), sent_);
+    encodeRelease(releaseLine_, handle);
+    pendingReleases_.append(releaseLine_);
   } catch (const std::exception&) {
     close();
   }
+}
+
+std::string_view ClientConnection::withPendingReleases() {
+  if (pendingReleases_.empty()) {
+    return sent_;
+  }
+  pendingReleases_.append(sent_);
+  return pendingReleases_;
 }
 
 Handle ClientConnection::handleOf(const ObjectRef& object) {

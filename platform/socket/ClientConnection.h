@@ -27,8 +27,9 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection>,
 
   // Stores the final values of by-reference arguments back into `args`. Throws AutomationError.
   Variant call(Handle object, std::string_view name, CallKind kind, std::span<Argument> args);
-  // Drops one reference the server holds for us. Runs as a reference goes, so it never throws;
-  // a connection it finds broken is closed.
+  // Drops one reference the server holds for us. Runs as a reference goes, so it never throws.
+  // The release goes out with the next call, in the same write and ahead of it, so that it
+  // costs neither side a wake-up of its own; closing the connection drops it anyway.
   void release(Handle handle) noexcept;
   void close() { fd_.reset(); }
   bool isOpen() const { return fd_.isOpen(); }
@@ -39,6 +40,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection>,
 
   // Sends the request in sent_ and reads its reply.
   SuccessReply exchange(std::int64_t id, std::span<Argument> args);
+  // The releases not sent yet followed by the request in sent_.
+  std::string_view withPendingReleases();
   std::string_view readReplyLine();
   [[noreturn]] void failCall();
 
@@ -46,6 +49,9 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection>,
   LineBuffer received_;
   // Kept from call to call for their room.
   std::string sent_;
+  std::string releaseLine_;
+  // Release lines waiting for the next call.
+  std::string pendingReleases_;
   JsonDocument document_;
   std::int64_t nextId_ = 1;
 };

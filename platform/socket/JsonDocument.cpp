@@ -19,6 +19,9 @@ constexpr char32_t LowSurrogateFirst = 0xDC00;
 constexpr char32_t LowSurrogateLast = 0xDFFF;
 constexpr char32_t SurrogateBits = 10;
 
+// A byte that stands for itself inside a string: no quote, backslash, control or UTF-8 byte.
+bool isPlainAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -165,7 +168,8 @@ bool isBeyondDoubleRange(std::string_view literal) {
 
 class JsonDocument::Parser {
  public:
-  Parser(std::string_view text, std::vector<Node>& nodes) : text_(text), nodes_(nodes) {}
+  Parser(std::string_view text, std::vector<Node>& nodes, std::vector<Index>& open)
+      : text_(text), nodes_(nodes), open_(open) {}
 
   bool parse() {
     if (text_.starts_with(ByteOrderMark)) position_ = ByteOrderMark.size();
@@ -250,6 +254,10 @@ class JsonDocument::Parser {
     bool hasEscapes = false;
     while (!isAtEnd()) {
       const auto byte = static_cast<unsigned char>(current());
+      if (isPlainAscii(byte)) {
+        ++position_;
+        continue;
+      }
       if (byte == '"') {
         add(Kind::String, hasEscapes, begin, position_ - begin);
         ++position_;
@@ -316,15 +324,16 @@ class JsonDocument::Parser {
 
   std::string_view text_;
   std::vector<Node>& nodes_;
-  std::vector<Index> open_;
+  std::vector<Index>& open_;
   std::size_t position_ = 0;
 };
 
 bool JsonDocument::parse(std::string_view text) {
   text_ = text;
   nodes_.clear();
+  open_.clear();
   if (text.size() > MaxTextBytes) return false;
-  return Parser(text, nodes_).parse();
+  return Parser(text, nodes_, open_).parse();
 }
 
 std::optional<JsonDocument::Index> JsonDocument::member(Index object, std::string_view name) const {

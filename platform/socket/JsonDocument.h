@@ -68,6 +68,8 @@ class JsonDocument {
 
   std::string_view text_;
   std::vector<Node> nodes_;
+  // The containers the parser is inside of, kept for its room.
+  std::vector<Index> open_;
 };
 
 }  // namespace platform

@@ -27,9 +27,10 @@ void LineBuffer::append(std::string_view bytes) {
 
 bool LineBuffer::receiveFrom(int fd) {
   makeRoom(ReadChunkBytes);
-  const ReceivedCount received =
-      receiveInto(fd, std::span<char>(bytes_.data() + end_, bytes_.size() - end_));
+  const std::size_t room = bytes_.size() - end_;
+  const ReceivedCount received = receiveInto(fd, std::span<char>(bytes_.data() + end_, room));
   end_ += received.count;
+  isLastReadFull_ = received.count == room;
   return !received.isEnd;
 }
 

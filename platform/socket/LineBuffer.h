@@ -23,6 +23,8 @@ class LineBuffer {
   std::optional<std::string_view> takeLine();
   // The next line, whole or not, is longer than the limit: the stream cannot be read on.
   bool isOverlong() const;
+  // The last receive took as many bytes as there was room for, so the socket may hold more.
+  bool filledLastRead() const { return isLastReadFull_; }
   // Bytes of a line that has not ended yet.
   bool hasPartialLine() const { return start_ < end_; }
 
@@ -36,6 +38,7 @@ class LineBuffer {
   std::size_t end_ = 0;
   // Where the search for the next '\n' goes on, so that a long line is scanned once.
   std::size_t scanned_ = 0;
+  bool isLastReadFull_ = false;
 };
 
 }  // namespace platform

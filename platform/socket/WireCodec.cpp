@@ -4,8 +4,10 @@
 #include "platform/socket/JsonWriter.h"
 #include "platform/socket/WireTexts.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -36,22 +38,59 @@ void parseLine(std::string_view line, JsonDocument& document) {
   }
 }
 
+// The members of a message's top object that the protocol reads, found in one pass over it;
+// as with any repeated name, the last one counts.
+struct TopMembers {
+  std::optional<Index> id;
+  std::optional<Index> release;
+  std::optional<Index> object;
+  std::optional<Index> name;
+  std::optional<Index> kind;
+  std::optional<Index> args;
+  std::optional<Index> error;
+  std::optional<Index> result;
+  std::optional<Index> refs;
+};
+
+TopMembers topMembers(const JsonDocument& document) {
+  using Slot = std::optional<Index> TopMembers::*;
+  static constexpr std::array<std::pair<std::string_view, Slot>, 9> Names{{
+      {"id", &TopMembers::id},
+      {"release", &TopMembers::release},
+      {"object", &TopMembers::object},
+      {"name", &TopMembers::name},
+      {"kind", &TopMembers::kind},
+      {"args", &TopMembers::args},
+      {"error", &TopMembers::error},
+      {"result", &TopMembers::result},
+      {"refs", &TopMembers::refs},
+  }};
+  TopMembers found;
+  const Index top = JsonDocument::Root;
+  for (Index entry = JsonDocument::first(top); entry != document.end(top);
+       entry = document.after(entry + 1)) {
+    for (const auto& [name, slot] : Names) {
+      if (document.textEquals(entry, name)) {
+        found.*slot = entry + 1;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 // Reads the members of one message in the order the protocol checks them.
 class MessageReader {
  public:
   MessageReader(const JsonDocument& document, HandleMap& handles)
       : document_(document), handles_(handles) {}
 
-  Index memberOf(Index message, std::string_view name) const {
-    const std::optional<Index> found = document_.member(message, name);
-    if (!found) {
+  // Each takes a member as found (or not) and its name, for the failure's text.
+  static Index required(std::optional<Index> member, std::string_view name) {
+    if (!member) {
       fail(MissingMember, name);
     }
-    return *found;
-  }
-
-  bool hasMember(Index message, std::string_view name) const {
-    return document_.member(message, name).has_value();
+    return *member;
   }
 
   // An integer in [min, max]; nothing when the JSON is no integer or lies outside.
@@ -66,27 +105,27 @@ class MessageReader {
     return number;
   }
 
-  std::int64_t integerMember(Index message, std::string_view name, std::int64_t min,
+  std::int64_t integerMember(std::optional<Index> member, std::string_view name, std::int64_t min,
                              std::int64_t max) const {
-    const auto number = integerIn(memberOf(message, name), min, max);
+    const auto number = integerIn(required(member, name), min, max);
     if (!number) {
       fail(BadMember, name);
     }
     return *number;
   }
 
-  std::int64_t readId() const { return integerMember(JsonDocument::Root, "id", 1, Int64Max); }
+  std::int64_t readId(const TopMembers& top) const { return integerMember(top.id, "id", 1, Int64Max); }
 
-  Index arrayMember(Index message, std::string_view name) const {
-    const Index array = memberOf(message, name);
+  Index arrayMember(std::optional<Index> member, std::string_view name) const {
+    const Index array = required(member, name);
     if (document_.kind(array) != Kind::Array) {
       fail(BadMember, name);
     }
     return array;
   }
 
-  std::string stringMember(Index message, std::string_view name) const {
-    const Index string = memberOf(message, name);
+  std::string stringMember(std::optional<Index> member, std::string_view name) const {
+    const Index string = required(member, name);
     if (document_.kind(string) != Kind::String) {
       fail(BadMember, name);
     }
@@ -133,8 +172,8 @@ class MessageReader {
     return Argument{typed(type, *payload), hasRef && document_.kind(*ref) == Kind::True};
   }
 
-  CallKind kind(Index message) const {
-    const Index kind = memberOf(message, "kind");
+  CallKind kind(std::optional<Index> member) const {
+    const Index kind = required(member, "kind");
     if (document_.kind(kind) != Kind::String) {
       fail(BadMember, "kind");
     }
@@ -232,15 +271,14 @@ class MessageReader {
   mutable std::string scratch_;
 };
 
-CallRequest decodeCallFields(const MessageReader& reader, std::int64_t id) {
-  const Index message = JsonDocument::Root;
+CallRequest decodeCallFields(const MessageReader& reader, const TopMembers& top, std::int64_t id) {
   CallRequest call;
   call.id = id;
-  call.object = reader.integerMember(message, "object", RootHandle, Int64Max);
-  call.name = reader.stringMember(message, "name");
-  call.kind = reader.kind(message);
+  call.object = reader.integerMember(top.object, "object", RootHandle, Int64Max);
+  call.name = reader.stringMember(top.name, "name");
+  call.kind = reader.kind(top.kind);
   const JsonDocument& document = reader.document();
-  const Index args = reader.arrayMember(message, "args");
+  const Index args = reader.arrayMember(top.args, "args");
   for (Index argument = JsonDocument::first(args); argument != document.end(args);
        argument = document.after(argument)) {
     call.args.push_back(reader.argument(argument));
@@ -251,16 +289,15 @@ CallRequest decodeCallFields(const MessageReader& reader, std::int64_t id) {
   return call;
 }
 
-SuccessReply decodeSuccess(const MessageReader& reader, std::int64_t id) {
-  const Index message = JsonDocument::Root;
+SuccessReply decodeSuccess(const MessageReader& reader, const TopMembers& top, std::int64_t id) {
   SuccessReply reply;
   reply.id = id;
-  reply.result = reader.value(reader.memberOf(message, "result"));
-  if (!reader.hasMember(message, "refs")) {
+  reply.result = reader.value(MessageReader::required(top.result, "result"));
+  if (!top.refs) {
     return reply;
   }
   const JsonDocument& document = reader.document();
-  const Index refs = reader.arrayMember(message, "refs");
+  const Index refs = reader.arrayMember(top.refs, "refs");
   for (Index ref = JsonDocument::first(refs); ref != document.end(refs); ref = document.after(ref)) {
     reply.refs.push_back(document.kind(ref) == Kind::Null ? std::nullopt
                                                           : std::optional<Variant>(reader.value(ref)));
@@ -269,17 +306,19 @@ SuccessReply decodeSuccess(const MessageReader& reader, std::int64_t id) {
 }
 
 FailureReply decodeFailure(const MessageReader& reader, Index error, std::int64_t id) {
-  if (reader.document().kind(error) != Kind::Object) {
+  const JsonDocument& document = reader.document();
+  if (document.kind(error) != Kind::Object) {
     fail(BadMember, "error");
   }
   FailureReply reply;
   reply.id = id;
-  reply.code = static_cast<std::uint32_t>(
-      reader.integerMember(error, "code", 0, std::numeric_limits<std::uint32_t>::max()));
-  if (!reader.hasMember(error, "description")) {
+  reply.code = static_cast<std::uint32_t>(reader.integerMember(
+      document.member(error, "code"), "code", 0, std::numeric_limits<std::uint32_t>::max()));
+  const std::optional<Index> description = document.member(error, "description");
+  if (!description) {
     return reply;
   }
-  reply.description = reader.stringMember(error, "description");
+  reply.description = reader.stringMember(description, "description");
   return reply;
 }
 
@@ -454,13 +493,13 @@ std::string encodeReply(const Reply& reply, HandleMap& handles) {
 Request decodeRequest(std::string_view line, HandleMap& handles, JsonDocument& document) {
   parseLine(line, document);
   const MessageReader reader(document, handles);
-  const Index message = JsonDocument::Root;
-  if (!reader.hasMember(message, "id") && reader.hasMember(message, "release")) {
-    return ReleaseRequest{reader.integerMember(message, "release", RootHandle, Int64Max)};
+  const TopMembers top = topMembers(document);
+  if (!top.id && top.release) {
+    return ReleaseRequest{reader.integerMember(top.release, "release", RootHandle, Int64Max)};
   }
-  const std::int64_t id = reader.readId();
+  const std::int64_t id = reader.readId(top);
   try {
-    return decodeCallFields(reader, id);
+    return decodeCallFields(reader, top, id);
   } catch (const ProtocolError& error) {
     throw ProtocolError(error.what(), id);
   }
@@ -469,12 +508,13 @@ Request decodeRequest(std::string_view line, HandleMap& handles, JsonDocument& d
 Reply decodeReply(std::string_view line, HandleMap& handles, JsonDocument& document) {
   parseLine(line, document);
   const MessageReader reader(document, handles);
-  const std::int64_t id = reader.readId();
+  const TopMembers top = topMembers(document);
+  const std::int64_t id = reader.readId(top);
   try {
-    if (const std::optional<Index> error = document.member(JsonDocument::Root, "error")) {
-      return decodeFailure(reader, *error, id);
+    if (top.error) {
+      return decodeFailure(reader, *top.error, id);
     }
-    return decodeSuccess(reader, id);
+    return decodeSuccess(reader, top, id);
   } catch (const ProtocolError& problem) {
     throw ProtocolError(problem.what(), id);
   }

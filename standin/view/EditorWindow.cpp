@@ -133,8 +133,11 @@ void EditorWindow::runFileAction(const std::optional<std::filesystem::path>& fil
   }
 }
 
+// Runs on every change of the level, most of which leave the selection as it was.
 void EditorWindow::showSelection() {
   const Selection selection = level_.selection();
+  if (selection == shownSelection_) return;
+  shownSelection_ = selection;
   selectionLabel_->setText(text(fillPattern(
       SelectionPattern, {std::to_string(selection.sector), std::to_string(selection.surface)})));
 }

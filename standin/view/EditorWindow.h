@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/Level.h"
 #include "standin/LevelListener.h"
 
 #include <QMainWindow>
@@ -12,7 +13,6 @@ class QLabel;
 
 namespace standin {
 
-class Level;
 class LevelView;
 
 // The stand-in editor's window: the level's view, the selection in the status bar, and the
@@ -54,6 +54,7 @@ class EditorWindow : public QMainWindow, private LevelListener {
   std::optional<std::filesystem::path> levelFile_;
   LevelView* view_;
   QLabel* selectionLabel_;
+  std::optional<Selection> shownSelection_;
 };
 
 }  // namespace standin

@@ -18,13 +18,14 @@ constexpr QSize PreferredSize(900, 640);
 // A press and release this close together is a click, not a drag.
 constexpr int ClickSlop = 4;
 constexpr double WheelStep = 120;
-// A client builds a pipe in hundreds of calls; drawing after each one would make it wait on
-// every paint, so changes are drawn at most this often (UpdateMap still draws at once).
-constexpr int ChangeRedrawMs = 50;
+// A client builds a pipe in hundreds of calls, asking for a redraw (UpdateMap) after each
+// sector; drawing after each change or request would make it wait on every paint, so the
+// view draws them at most this often, at once when the last paint is that long ago.
+constexpr qint64 ChangeRedrawMs = 50;
 // A large level takes long to paint, and calls wait while it does: between two redraws of
 // changes the view waits this many times as long as the last paint took, so that painting
 // takes no more than a small share of a run that streams in.
-constexpr qint64 PaintShareFactor = 20;
+constexpr qint64 PaintShareFactor = 50;
 
 std::vector<Vec3> allVertices(const Level& level) {
   std::vector<Vec3> points;
@@ -66,6 +67,7 @@ void LevelView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintLevel(painter, level_, camera_);
   lastPaintMs_ = paintTime.elapsed();
+  sinceLastPaint_.start();
 }
 
 void LevelView::resizeEvent(QResizeEvent*) {
@@ -111,12 +113,16 @@ void LevelView::wheelEvent(QWheelEvent* event) {
   moveCamera();
 }
 
-void LevelView::levelChanged() {
-  if (changeRedraw_.isActive()) return;
-  changeRedraw_.start(static_cast<int>(std::max<qint64>(ChangeRedrawMs, PaintShareFactor * lastPaintMs_)));
-}
+void LevelView::levelChanged() { scheduleRedraw(); }
 
-void LevelView::redrawRequested() { update(); }
+void LevelView::redrawRequested() { scheduleRedraw(); }
+
+void LevelView::scheduleRedraw() {
+  if (changeRedraw_.isActive()) return;
+  const qint64 interval = std::max(ChangeRedrawMs, PaintShareFactor * lastPaintMs_);
+  const qint64 waited = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : interval;
+  changeRedraw_.start(static_cast<int>(std::max<qint64>(0, interval - waited)));
+}
 
 void LevelView::moveCamera() {
   isFramed_ = false;

@@ -3,6 +3,7 @@
 #include "standin/LevelListener.h"
 #include "standin/view/ViewCamera.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +40,8 @@ class LevelView : public QWidget, private LevelListener {
  private:
   void levelChanged() override;
   void redrawRequested() override;
+  // Draws the level's changes once the time between redraws of changes has passed.
+  void scheduleRedraw();
   void moveCamera();
 
   Level& level_;
@@ -49,6 +52,7 @@ class LevelView : public QWidget, private LevelListener {
   bool isDragging_ = false;
   QTimer changeRedraw_;
   qint64 lastPaintMs_ = 0;
+  QElapsedTimer sinceLastPaint_;
 };
 
 }  // namespace standin

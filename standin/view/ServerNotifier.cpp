@@ -1,5 +1,6 @@
 #include "standin/view/ServerNotifier.h"
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -10,59 +11,41 @@ namespace standin {
 namespace {
 
 constexpr std::string_view AcceptFailedText = "jed-standin: cannot take a connection: ";
+// A client streaming calls sends the next within this long of a reply: the loop waits that
+// long for it itself rather than going back to the Qt loop between every two calls...
+constexpr int CallGapMs = 1;
+// ...but goes back after this long at the most, so that the window's events and paints wait
+// no longer than a frame.
+constexpr qint64 ServeBurstMs = 16;
 
 }  // namespace
 
 ServerNotifier::ServerNotifier(platform::AutomationServer& server, QObject* parent)
     : QObject(parent),
       server_(server),
-      listening_(new QSocketNotifier(server_.listeningFd(), QSocketNotifier::Read, this)) {
-  connect(listening_, &QSocketNotifier::activated, this, &ServerNotifier::acceptConnections);
-  for (int fd : server_.connectionFds()) connectionOpened(fd);
-  server_.setObserver(this);
+      ready_(new QSocketNotifier(server_.readyFd(), QSocketNotifier::Read, this)) {
+  connect(ready_, &QSocketNotifier::activated, this, &ServerNotifier::serve);
 }
 
-ServerNotifier::~ServerNotifier() { server_.setObserver(nullptr); }
-
-void ServerNotifier::connectionOpened(int fd) {
-  const auto serve = [this, fd] { server_.serveConnection(fd); };
-  auto* input = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-  connect(input, &QSocketNotifier::activated, this, serve);
-  auto* output = new QSocketNotifier(fd, QSocketNotifier::Write, this);
-  output->setEnabled(false);
-  connect(output, &QSocketNotifier::activated, this, serve);
-  connections_[fd] = {input, output};
+void ServerNotifier::serve() {
+  QElapsedTimer burst;
+  burst.start();
+  int waitMs = 0;
+  do {
+    server_.pollOnce(waitMs);
+    reportAcceptFailure(server_.lastPoll().accept);
+    waitMs = CallGapMs;
+  } while (server_.lastPoll().readyCount > 0 && burst.elapsed() < ServeBurstMs);
+  // Bytes a read could not take raise no new readiness: the loop comes back for them at once.
+  if (server_.hasReadsPending()) QTimer::singleShot(0, this, &ServerNotifier::serve);
 }
 
-void ServerNotifier::connectionWaitChanged(int fd, platform::ConnectionWait wait) {
-  const auto found = connections_.find(fd);
-  if (found == connections_.end()) return;
-  const bool isWaitingForOutput = wait == platform::ConnectionWait::ForOutput;
-  found->second.input->setEnabled(!isWaitingForOutput);
-  found->second.output->setEnabled(isWaitingForOutput);
-}
-
-void ServerNotifier::connectionClosing(int fd) {
-  const auto found = connections_.find(fd);
-  if (found == connections_.end()) return;
-  for (QSocketNotifier* notifier : {found->second.input, found->second.output}) {
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-  }
-  connections_.erase(found);
-}
-
-// A failed accept leaves the connection pending, so the listening fd stays readable: it is
-// left alone for a while instead of being retried at once, and a streak is reported once.
-void ServerNotifier::acceptConnections() {
-  const platform::AcceptOutcome outcome = server_.acceptConnections();
+// A failed accept leaves the connection pending; the server leaves the listening socket out of
+// its ready fd for a while, so the loop comes back for it then. A streak is reported once.
+void ServerNotifier::reportAcceptFailure(const platform::AcceptOutcome& outcome) {
   if (outcome.error == 0) return;
   if (outcome.isFirstFailure) std::cerr << AcceptFailedText << std::strerror(outcome.error) << '\n';
-  listening_->setEnabled(false);
-  QTimer::singleShot(platform::AcceptRetryDelay, this, [this] {
-    listening_->setEnabled(true);
-    acceptConnections();
-  });
+  QTimer::singleShot(platform::AcceptRetryDelay, Qt::PreciseTimer, this, &ServerNotifier::serve);
 }
 
 }  // namespace standin

@@ -4,38 +4,29 @@
 
 #include <QObject>
 
-#include <map>
-
 class QSocketNotifier;
 
 namespace standin {
 
-// Serves the automation server from the Qt event loop: a socket notifier on its listening fd
-// and a pair on each connection's fd, one for reading and one for writing, of which only the
-// one the connection waits for is on. Calls are answered one request at a time between the
-// window's own events. The server must outlive it.
-class ServerNotifier : public QObject, private platform::ConnectionObserver {
+// Serves the automation server from the Qt event loop: one socket notifier on the server's
+// ready fd, which stands for the listening socket and every connection. When it fires, the
+// server's own loop runs for as long as calls follow each other closely, a frame's time at the
+// most; calls are answered between the window's own events. The server wakes its loop also
+// when a peer takes a reply, so that the loop's CPU is awake for the next request. The server
+// must outlive it.
+class ServerNotifier : public QObject {
  public:
   explicit ServerNotifier(platform::AutomationServer& server, QObject* parent = nullptr);
   ServerNotifier(const ServerNotifier&) = delete;
   ServerNotifier& operator=(const ServerNotifier&) = delete;
-  ~ServerNotifier() override;
+  ~ServerNotifier() override = default;
 
  private:
-  struct ConnectionNotifiers {
-    QSocketNotifier* input;
-    QSocketNotifier* output;
-  };
-
-  void connectionOpened(int fd) override;
-  void connectionWaitChanged(int fd, platform::ConnectionWait wait) override;
-  void connectionClosing(int fd) override;
-  void acceptConnections();
+  void serve();
+  void reportAcceptFailure(const platform::AcceptOutcome& outcome);
 
   platform::AutomationServer& server_;
-  QSocketNotifier* listening_;
-  // Owned as children; each goes with deleteLater, as it may be the one whose signal is running.
-  std::map<int, ConnectionNotifiers> connections_;
+  QSocketNotifier* ready_;
 };
 
 }  // namespace standin

@@ -80,10 +80,9 @@ TEST(ServerNotifier, answersSocketClientsFromTheQtEventLoop) {
   ASSERT_TRUE(runClientInEventLoop(server, [&second] { second = selectionSeenByAClient(); }));
   EXPECT_EQ(second, standinviewtest::Floor);
 
-  // Only the listening socket is left to watch once the clients have gone.
+  // One fd stands for the listening socket and every connection, come and gone.
   EXPECT_TRUE(QTest::qWaitFor([&server] { return server.connectionFds().empty(); }, WaitMs));
-  EXPECT_TRUE(QTest::qWaitFor([&notifier] { return watchedFds(notifier) == 1; }, WaitMs))
-      << watchedFds(notifier);
+  EXPECT_EQ(watchedFds(notifier), 1);
 }
 
 // The failure repeats the request's text, more than the socket takes at once: the rest is
