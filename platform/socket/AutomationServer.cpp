@@ -234,9 +234,6 @@ void AutomationServer::takeConnection(UniqueFd socket) {
     return;
   }
   connections_.emplace(fd, std::make_unique<Connection>(std::move(socket), root_));
-  if (observer_ != nullptr) {
-    observer_->connectionOpened(fd);
-  }
 }
 
 void AutomationServer::serveConnection(int fd) {
@@ -271,9 +268,7 @@ bool AutomationServer::readRequests(int fd, Connection& connection) {
   if (connection.received.isOverlong()) {
     return false;
   }
-  if (connection.hasUnsent()) {
-    waitFor(fd, ConnectionWait::ForOutput);
-  } else if (connection.received.filledLastRead()) {
+  if (!connection.hasUnsent() && connection.received.filledLastRead()) {
     readAgain(connection);
   }
   return true;
@@ -296,7 +291,6 @@ bool AutomationServer::sendUnsent(int fd, Connection& connection) {
   }
   connection.unsent = std::string();
   connection.unsentStart = 0;
-  waitFor(fd, ConnectionWait::ForInput);
   // Requests that came while the replies waited raised no edge the loop would still see.
   readAgain(connection);
   return true;
@@ -306,12 +300,6 @@ void AutomationServer::readAgain(Connection& connection) {
   if (!connection.isReadAgain) {
     connection.isReadAgain = true;
     ++readAgainCount_;
-  }
-}
-
-void AutomationServer::waitFor(int fd, ConnectionWait wait) {
-  if (observer_ != nullptr) {
-    observer_->connectionWaitChanged(fd, wait);
   }
 }
 
@@ -416,9 +404,6 @@ void AutomationServer::stop() noexcept {
 }
 
 void AutomationServer::closeConnection(int fd) {
-  if (observer_ != nullptr) {
-    observer_->connectionClosing(fd);
-  }
   // Closing the fd drops it from the set as well; this only keeps the set exact meanwhile.
   watch(EPOLL_CTL_DEL, fd, 0);
   const auto found = connections_.find(fd);

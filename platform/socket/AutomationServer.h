@@ -37,22 +37,6 @@ inline constexpr std::size_t MaxUnsentBytes = 4 * 1024 * 1024;
 // connection (out of file descriptors, say), serving the open connections meanwhile.
 inline constexpr std::chrono::milliseconds AcceptRetryDelay{100};
 
-// What the server waits for on a connection before it can go on with it: the peer's next
-// requests, or room to write the replies the peer has not taken yet. It reads nothing from a
-// peer that has not taken all its replies.
-enum class ConnectionWait { ForInput, ForOutput };
-
-// Told when a connection comes and goes, so that an event loop can watch its fd.
-class ConnectionObserver {
- public:
-  virtual ~ConnectionObserver() = default;
-  // The connection waits for input at first.
-  virtual void connectionOpened(int fd) = 0;
-  virtual void connectionWaitChanged(int fd, ConnectionWait wait) = 0;
-  // Called while the fd is still open, just before it is closed.
-  virtual void connectionClosing(int fd) = 0;
-};
-
 // What acceptConnections() met: the errno of a failure (0 for none) when the kernel would
 // not hand out a connection. The loop then waits AcceptRetryDelay before it tries again.
 // `isFirstFailure` tells the first failure after a success from its repeats, so that a loop
@@ -64,9 +48,8 @@ struct AcceptOutcome {
 
 // Serves one root object as handle 0 of every connection on `<runtime folder>/<progId>`.
 // It owns no thread: either run() drives it until stop(), or an outside event loop watches
-// readyFd() and calls pollOnce(0) when it is readable, or watches listeningFd() and each
-// connection's fd itself and calls acceptConnections() and serveConnection() when they are
-// ready. Nothing waits on a peer: a reply the socket cannot take at once is
+// readyFd() and calls pollOnce(0) when it is readable; a test may call acceptConnections()
+// and serveConnection() itself. Nothing waits on a peer: a reply the socket cannot take at once is
 // kept until it can. While the server lives it holds `<socket>.lock`, so that two servers
 // starting at once cannot both take the socket.
 class AutomationServer {
@@ -83,7 +66,6 @@ class AutomationServer {
   const std::string& socketPath() const { return socketPath_; }
   int listeningFd() const { return listening_.get(); }
   std::vector<int> connectionFds() const;
-  void setObserver(ConnectionObserver* observer) { observer_ = observer; }
 
   // Takes every pending connection; closes those of other users without a word, and refuses
   // those beyond MaxConnections or SpareDescriptors. Never throws for a failed accept: it
@@ -131,7 +113,6 @@ class AutomationServer {
   bool sendReply(int fd, Connection& connection, std::string_view reply);
   bool sendUnsent(int fd, Connection& connection);
   void takeConnection(UniqueFd socket);
-  void waitFor(int fd, ConnectionWait wait);
   // epoll_ctl of `operation` for `fd` with `events`; false when the kernel refused it.
   bool watch(int operation, int fd, std::uint32_t events);
   // Leaves the listening socket out of the waits while accepting is paused.
@@ -158,7 +139,6 @@ class AutomationServer {
   PollOutcome lastPoll_;
   int descriptorCeiling_;
   std::function<AcceptResult(int)> accept_ = acceptLocal;
-  ConnectionObserver* observer_ = nullptr;
   bool isAcceptFailing_ = false;
   std::chrono::steady_clock::time_point acceptRetryTime_;
   std::map<int, std::unique_ptr<Connection>> connections_;

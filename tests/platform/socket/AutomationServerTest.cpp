@@ -277,23 +277,10 @@ TEST(AutomationServer, letsOneOfTwoServersStartingAtOnceTakeTheSocket) {
   }
 }
 
-class RecordingObserver : public ConnectionObserver {
- public:
-  void connectionOpened(int fd) override { events.push_back("opened " + std::to_string(fd)); }
-  void connectionWaitChanged(int fd, ConnectionWait wait) override {
-    const bool isForOutput = wait == ConnectionWait::ForOutput;
-    events.push_back((isForOutput ? "output " : "input ") + std::to_string(fd));
-  }
-  void connectionClosing(int fd) override { events.push_back("closing " + std::to_string(fd)); }
-  std::vector<std::string> events;
-};
-
-// The way an outside event loop drives it: watch the fds, call in when one is readable.
-TEST(AutomationServer, canBeDrivenByAnOutsideEventLoop) {
+// Served a step at a time: a request split over reads is answered once it is whole.
+TEST(AutomationServer, answersARequestSplitOverReadsOnceItIsWhole) {
   const TestRuntimeDir runtime;
   AutomationServer server(ProgId, std::make_shared<EchoObject>());
-  RecordingObserver observer;
-  server.setObserver(&observer);
   RawClient client(server.socketPath());
   client.send(ReadValue);
   server.acceptConnections();
@@ -311,9 +298,6 @@ TEST(AutomationServer, canBeDrivenByAnOutsideEventLoop) {
   client.close();
   server.serveConnection(fd);
   EXPECT_TRUE(server.connectionFds().empty());
-  EXPECT_EQ(observer.events,
-            (std::vector<std::string>{"opened " + std::to_string(fd),
-                                      "closing " + std::to_string(fd)}));
 }
 
 std::string callLine(int id, std::string_view name, std::string_view kind,
@@ -339,16 +323,16 @@ void pollUntil(AutomationServer& server, Done isDone) {
 TEST(AutomationServer, keepsARepliesUntilThePeerTakesThemServingOthersMeanwhile) {
   constexpr std::size_t BigText = 900 * 1024;
   const TestRuntimeDir runtime;
-  RecordingObserver observer;
   AutomationServer server(ProgId, std::make_shared<EchoObject>());
-  server.setObserver(&observer);
   RawClient slow(server.socketPath());
-  std::thread sender([&slow] { slow.send(callLine(1, "Echo", "method", stringValue(BigText))); });
-  pollUntil(server, [&observer] { return observer.events.size() >= 2; });
+  std::atomic<bool> isSent = false;
+  std::thread sender([&] {
+    slow.send(callLine(1, "Echo", "method", stringValue(BigText)));
+    isSent = true;
+  });
+  pollUntil(server, [&isSent] { return isSent.load(); });
   sender.join();
   ASSERT_EQ(server.connectionFds().size(), 1U);
-  const std::string fd = std::to_string(server.connectionFds().front());
-  EXPECT_EQ(observer.events, (std::vector<std::string>{"opened " + fd, "output " + fd}));
 
   RawClient other(server.socketPath());
   std::atomic<bool> isAnswered = false;
@@ -360,11 +344,14 @@ TEST(AutomationServer, keepsARepliesUntilThePeerTakesThemServingOthersMeanwhile)
   asker.join();
 
   std::optional<std::string> reply;
-  std::thread reader([&] { reply = slow.readLine(); });
-  pollUntil(server, [&observer] { return observer.events.size() >= 4; });
+  std::atomic<bool> isRead = false;
+  std::thread reader([&] {
+    reply = slow.readLine();
+    isRead = true;
+  });
+  pollUntil(server, [&isRead] { return isRead.load(); });
   reader.join();
   EXPECT_EQ(reply, R"({"id":1,"result":)" + stringValue(BigText) + "}");
-  EXPECT_EQ(observer.events.back(), "input " + fd);
 }
 
 // The replies of one read of requests can be far more than the requests: a peer that takes
