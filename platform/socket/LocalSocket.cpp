@@ -153,4 +153,15 @@ ReceivedCount receiveInto(int fd, std::span<char> room) {
   }
 }
 
+void spinUntilReadable(int fd, std::chrono::nanoseconds spin) {
+  const auto deadline = std::chrono::steady_clock::now() + spin;
+  char byte = 0;
+  do {
+    if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0 ||
+        (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      return;
+    }
+  } while (std::chrono::steady_clock::now() < deadline);
+}
+
 }  // namespace platform

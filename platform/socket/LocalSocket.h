@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,5 +56,9 @@ struct ReceivedCount {
   bool isEnd = false;
 };
 ReceivedCount receiveInto(int fd, std::span<char> room);
+
+// Polls `fd` without sleeping for up to `spin`, until it has bytes to read or its peer ended:
+// a reply that comes within that time then costs no wake-up of a sleeping thread.
+void spinUntilReadable(int fd, std::chrono::nanoseconds spin);
 
 }  // namespace platform
