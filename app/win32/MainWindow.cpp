@@ -20,9 +20,13 @@ constexpr DWORD FrameExStyle = 0;
 constexpr UINT DesignDpi = 96;
 constexpr int PointsPerInch = 72;
 // The program's activation, passed to the behaviour through the message loop once the window is
-// the thread's active one, as the refresh it brings may show a box. A deactivation is passed at
-// once, so that one while the program's own box is open is seen as the box's.
+// the thread's active one, as the refresh it brings may show a box.
 constexpr UINT ActivationMessage = WM_APP + 1;
+// A deactivation counts once it has lasted this long, so that one while the program's own box
+// is open is the box's; an activation before then undoes it. Under X the focus can pass through
+// another window as a box closes, which the system reports as a switch away and straight back.
+constexpr UINT_PTR DeactivationTimer = 1;
+constexpr UINT DeactivationDelayMs = 200;
 
 // Control identifiers, in declaration order; none is a dialog command such as IDOK.
 enum ControlId : int {
@@ -262,14 +266,16 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_ACTIVATEAPP:
-      if (wParam == FALSE) {
-        form_.activationChanged(false);
-      } else {
-        PostMessageW(window_, ActivationMessage, 0, 0);
-      }
+      activateApp(wParam != FALSE);
       return 0;
     case ActivationMessage:
       form_.activationChanged(true);
+      return 0;
+    case WM_TIMER:
+      if (wParam != DeactivationTimer) break;
+      KillTimer(window_, DeactivationTimer);
+      isDeactivationPending_ = false;
+      form_.activationChanged(false);
       return 0;
     case WM_ACTIVATE:
       activate(LOWORD(wParam));
@@ -316,6 +322,18 @@ void MainWindow::command(HWND control, WORD code) {
   }
   if (control == VarnLinkPic && code == STN_DBLCLK) {
     form_.handle(&forms::TForm1::VarnLinkPicDblClick);
+  }
+}
+
+void MainWindow::activateApp(bool isActive) {
+  if (!isActive) {
+    isDeactivationPending_ = true;
+    SetTimer(window_, DeactivationTimer, DeactivationDelayMs, nullptr);
+  } else if (isDeactivationPending_) {
+    isDeactivationPending_ = false;
+    KillTimer(window_, DeactivationTimer);
+  } else {
+    PostMessageW(window_, ActivationMessage, 0, 0);
   }
 }
 

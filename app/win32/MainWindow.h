@@ -69,6 +69,8 @@ class MainWindow : public forms::FormView {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void command(HWND control, WORD code);
   void activate(WORD state);
+  // WM_ACTIVATEAPP: the program became, or stopped being, the active application.
+  void activateApp(bool isActive);
   LRESULT staticColours(HDC dc, HWND control) const;
   void eraseBackground(HDC dc) const;
   bool setPointer(HWND control, WORD hitTest) const;
@@ -88,6 +90,8 @@ class MainWindow : public forms::FormView {
   HWND toolTips_ = nullptr;
   // The control that had the focus when the window last lost the activation.
   HWND focusToRestore_ = nullptr;
+  // A deactivation waits on its timer before the behaviour is told of it.
+  bool isDeactivationPending_ = false;
   forms::MessageSink& messages_;
   WebPageOpener& shell_;
   forms::TForm1 form_;

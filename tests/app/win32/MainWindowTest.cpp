@@ -401,6 +401,9 @@ TEST(MainWindow, refusedStartUpAsksTheMessageLoopToEnd) {
             (std::vector<ShownMessage>{{MessageKind::Message, "START JED (v8.5+) BEFORE USE"}}));
 }
 
+// Longer than a deactivation must last to count.
+constexpr std::chrono::milliseconds AwayLongEnough{400};
+
 TEST(OnActivated, refreshesWhenTheWindowFirstBecomesActiveAndAtEachSwitchBack) {
   WindowSession session;
   app::MainWindow& form = session.open();
@@ -410,7 +413,12 @@ TEST(OnActivated, refreshesWhenTheWindowFirstBecomesActiveAndAtEachSwitchBack) {
 
   session.level.select({0, 5});
   SendMessageW(form.handle(), WM_ACTIVATEAPP, FALSE, 0);
-  session.pump();
+  SendMessageW(form.handle(), WM_ACTIVATEAPP, TRUE, 0);
+  session.pumpFor(AwayLongEnough);
+  EXPECT_EQ(session.callsNamed("MapMode"), 2u) << "away and straight back is no switch";
+
+  SendMessageW(form.handle(), WM_ACTIVATEAPP, FALSE, 0);
+  session.pumpFor(AwayLongEnough);
   EXPECT_EQ(session.callsNamed("MapMode"), 2u) << "switching away is no activation";
   SendMessageW(form.handle(), WM_ACTIVATEAPP, TRUE, 0);
   session.pump();

@@ -54,6 +54,15 @@ struct WindowSession : testsupport::SampleHost {
     }
   }
 
+  // Pumps for the whole of `time`.
+  void pumpFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   // Pumps until the condition holds, for up to five seconds.
   bool pumpUntil(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
