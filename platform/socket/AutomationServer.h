@@ -64,7 +64,6 @@ class AutomationServer {
   ~AutomationServer();
 
   const std::string& socketPath() const { return socketPath_; }
-  int listeningFd() const { return listening_.get(); }
   std::vector<int> connectionFds() const;
 
   // Takes every pending connection; closes those of other users without a word, and refuses
