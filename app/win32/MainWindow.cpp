@@ -1,8 +1,10 @@
 #include "app/win32/MainWindow.h"
 
+#include "app/win32/ApplicationWindow.h"
 #include "app/win32/AutoSelectEdit.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/WebPageOpener.h"
+#include "app/win32/WindowClass.h"
 #include "platform/windows/WideText.h"
 #include "pipe/BendMode.h"
 #include "pipe/CreateCommand.h"
@@ -41,8 +43,6 @@ enum ControlId : int {
   SectorsBoxId,
   RLButtonId,
 };
-
-HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
 COLORREF colourRef(const forms::Rgb& colour) {
   return RGB(colour.red, colour.green, colour.blue);
@@ -101,7 +101,7 @@ GdiObject<HFONT> makeWindowFont(UINT dpi) {
 
 GdiObject<HBITMAP> loadLogo() {
   return GdiObject<HBITMAP>(static_cast<HBITMAP>(LoadImageW(
-      instance(), MAKEINTRESOURCEW(KESTROW_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+      programInstance(), MAKEINTRESOURCEW(KESTROW_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
 }
 
 LRESULT brushResult(HBRUSH brush) { return reinterpret_cast<LRESULT>(brush); }
@@ -113,26 +113,15 @@ std::string windowText(HWND window) {
   return platform::toUtf8(text);
 }
 
-void registerWindowClass(WNDPROC procedure) {
+// Owned by the program's entry, the window has no entry of its own.
+HWND makeFrame(WNDPROC procedure, HWND application) {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance();
-  windowClass.hIcon = LoadIconW(instance(), MAKEINTRESOURCEW(KESTROW_ICON));
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = WindowClass;
-  // A second window of the class finds it registered already.
-  RegisterClassExW(&windowClass);
-}
-
-HWND makeFrame(WNDPROC procedure) {
-  registerWindowClass(procedure);
+  registerWindowClass(WindowClass, procedure);
   return CreateWindowExW(FrameExStyle, WindowClass, platform::toWide(forms::WindowCaption).c_str(),
                          FrameStyle, forms::OuterPosition.x, forms::OuterPosition.y,
-                         forms::OuterSize.width, forms::OuterSize.height, nullptr, nullptr,
-                         instance(), nullptr);
+                         forms::OuterSize.width, forms::OuterSize.height, application, nullptr,
+                         programInstance(), nullptr);
 }
 
 // Placed and given its font by the layout.
@@ -140,7 +129,7 @@ HWND makeControl(HWND window, const wchar_t* kind, std::string_view text, DWORD 
                  DWORD exStyle, ControlId id) {
   return CreateWindowExW(exStyle, kind, platform::toWide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0,
                          0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         instance(), nullptr);
+                         programInstance(), nullptr);
 }
 
 HWND makeButton(HWND window, std::string_view caption, ControlId id) {
@@ -175,11 +164,13 @@ HWND makeLinkPicture(HWND window, HBITMAP logo) {
 
 }  // namespace
 
-MainWindow::MainWindow(host::ToolState& state, platform::ObjectFactory& automation,
-                       forms::MessageSink& messages, WebPageOpener& shell)
+MainWindow::MainWindow(ApplicationWindow& application, host::ToolState& state,
+                       platform::ObjectFactory& automation, forms::MessageSink& messages,
+                       WebPageOpener& shell)
     : background_(CreateSolidBrush(colourRef(forms::Maroon))),
       logo_(loadLogo()),
-      window_(makeFrame(&MainWindow::windowProcedure)),
+      window_(makeFrame(&MainWindow::windowProcedure, application.handle())),
+      application_(application),
       messages_(messages),
       shell_(shell),
       form_(*this, state, automation) {
@@ -199,12 +190,14 @@ MainWindow::MainWindow(host::ToolState& state, platform::ObjectFactory& automati
   addToolTips();
   layOut(GetDpiForWindow(window_), {forms::OuterPosition.x, forms::OuterPosition.y});
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  application_.setMainWindow(window_);
   form_.handle(&forms::TForm1::FormCreate);
 }
 
 // Destroying the window here is no closing by the user: the event loop is not asked to end.
 MainWindow::~MainWindow() {
   if (window_ == nullptr) return;
+  application_.setMainWindow(nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DestroyWindow(window_);
 }
@@ -296,6 +289,10 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       layOut(HIWORD(wParam), {suggested.left, suggested.top});
       return 0;
     }
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) != SC_MINIMIZE) break;
+      application_.minimize();
+      return 0;
     case WM_CLOSE:
       form_.handle(&forms::TForm1::FormClose);
       DestroyWindow(window_);
@@ -304,6 +301,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
       const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
       window_ = nullptr;
+      application_.setMainWindow(nullptr);
       return result;
     }
     default:
@@ -413,7 +411,7 @@ void MainWindow::addToolTips() {
   toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                              instance(), nullptr);
+                              programInstance(), nullptr);
   const std::pair<HWND, const char*> tools[] = {{VarnLinkPic, forms::MakerAddress},
                                                 {CreateButton, forms::CreateHint},
                                                 {RLButton, forms::ModeHint}};

@@ -19,15 +19,18 @@ class ObjectFactory;
 
 namespace app {
 
+class ApplicationWindow;
 class WebPageOpener;
 
 // The Win32 skin of the window TForm1: it makes the ten native controls, lays them out for the
 // screen's density, paints them and passes their events to the behaviour. Constructing it runs
-// FormCreate; show() shows it.
+// FormCreate; show() shows it. The program's entry owns it, and its minimise box minimises the
+// program.
 class MainWindow : public forms::FormView {
  public:
-  MainWindow(host::ToolState& state, platform::ObjectFactory& automation,
-             forms::MessageSink& messages, WebPageOpener& shell);
+  MainWindow(ApplicationWindow& application, host::ToolState& state,
+             platform::ObjectFactory& automation, forms::MessageSink& messages,
+             WebPageOpener& shell);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -88,6 +91,7 @@ class MainWindow : public forms::FormView {
   GdiObject<HFONT> font_;
   HWND window_ = nullptr;
   HWND toolTips_ = nullptr;
+  ApplicationWindow& application_;
   // The control that had the focus when the window last lost the activation.
   HWND focusToRestore_ = nullptr;
   // A deactivation waits on its timer before the behaviour is told of it.

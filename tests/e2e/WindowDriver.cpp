@@ -57,6 +57,26 @@ bool WindowDriver::waitUntilGone(const WindowId& window, std::chrono::millisecon
       limit);
 }
 
+Area WindowDriver::screenArea(const WindowId& window) {
+  const std::string report = session_.run("xwininfo", {"-id", window}).output;
+  return {fieldOf(report, "Absolute upper-left X:"), fieldOf(report, "Absolute upper-left Y:"),
+          fieldOf(report, "Width:"), fieldOf(report, "Height:")};
+}
+
+bool WindowDriver::isOnTaskBar(const WindowId& window) {
+  return session_.run("xprop", {"-id", window, "_NET_WM_STATE"})
+             .output.find("_NET_WM_STATE_SKIP_TASKBAR") == std::string::npos;
+}
+
+bool WindowDriver::isMinimised(const WindowId& window) {
+  return session_.run("xprop", {"-id", window, "WM_STATE"}).output.find("Iconic") !=
+         std::string::npos;
+}
+
+void WindowDriver::minimise(const WindowId& window) {
+  xdotool({"windowminimize", "--sync", window});
+}
+
 std::optional<WindowId> WindowDriver::activeWindow() {
   const std::vector<std::string> lines = linesOf(xdotool({"getactivewindow"}));
   if (lines.empty()) return std::nullopt;

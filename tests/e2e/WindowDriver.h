@@ -38,6 +38,14 @@ class WindowDriver {
   std::optional<WindowId> waitForWindow(const std::string& pattern);
   bool waitUntilGone(const WindowId& window, std::chrono::milliseconds limit = PatientWait);
 
+  // The window's place and size on the screen, its frame left out.
+  Area screenArea(const WindowId& window);
+  // Whether the window asks the window manager for a task-bar entry.
+  bool isOnTaskBar(const WindowId& window);
+  bool isMinimised(const WindowId& window);
+  // Asks the window manager to minimise the window, as its minimise box does.
+  void minimise(const WindowId& window);
+
   std::optional<WindowId> activeWindow();
   // Asks the window manager to activate the window until it is the active one.
   bool activate(const WindowId& window);

@@ -86,8 +86,8 @@ TEST(MessageBoxSink, showsTheTextWithOkAloneAndAStopIconOnlyForErrors) {
 TEST(MessageBoxSink, boxOverTheActiveWindowIsModalToItAndBringsNoRefresh) {
   WindowSession session;
   app::MessageBoxSink sink;
-  session.form = std::make_unique<app::MainWindow>(session.state, session.recorder, sink,
-                                                   session.shell);
+  session.form = std::make_unique<app::MainWindow>(session.application, session.state,
+                                                   session.recorder, sink, session.shell);
   ASSERT_TRUE(session.showActive());
   ASSERT_EQ(session.callsNamed("MapMode"), 2u);
   std::future<SeenBox> seen = closeNextBox(GetCurrentThreadId());

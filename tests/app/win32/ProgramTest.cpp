@@ -1,5 +1,6 @@
 #include "app/win32/Program.h"
 
+#include "platform/windows/WideText.h"
 #include "standin/ApplicationObject.h"
 #include "standin/Level.h"
 #include "standin/SampleLevel.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace win32test {
@@ -25,25 +28,28 @@ struct Program {
   RecordingOpener shell;
   std::size_t callsAtClose = 0;
   std::size_t releasesAtClose = 0;
-  int shownWindows = 0;
+  // The times a window of each class was shown.
+  std::map<std::wstring, int> shows;
+  // The window whose close is asked for: the main window or the program's task-bar entry.
+  std::wstring closedClass = L"TForm1";
 };
 
 // The thread timer's callback and the hook have no context of their own.
 Program* running = nullptr;
 
-HWND programWindow() {
-  const std::vector<HWND> windows = threadWindowsOfClass(GetCurrentThreadId(), L"TForm1");
+HWND programWindow(const std::wstring& kind = L"TForm1") {
+  const std::vector<HWND> windows = threadWindowsOfClass(GetCurrentThreadId(), kind);
   return windows.empty() ? nullptr : windows.front();
 }
 
-// Once the window is shown and active, closes it as its close box does.
+// Once the window is shown and active, closes it, or the entry, as its close box does.
 void CALLBACK closeWhenActive(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND form = programWindow();
   if (form == nullptr || GetActiveWindow() != form) return;
   KillTimer(nullptr, timer);
   running->callsAtClose = running->recorder.calls().size();
   running->releasesAtClose = running->recorder.releases().size();
-  PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+  PostMessageW(programWindow(running->closedClass), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 // Turns a message loop that never ends into a failure instead of a hang.
@@ -51,10 +57,9 @@ void CALLBACK endHungLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(HungExi
 
 LRESULT CALLBACK countShows(int code, WPARAM wParam, LPARAM lParam) {
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  if (code == HC_ACTION && call->message == WM_SHOWWINDOW && call->wParam != FALSE &&
-      classOf(call->hwnd) == L"TForm1") {
-    ++running->shownWindows;
-  }
+  const bool isShow = code == HC_ACTION && call->message == WM_SHOWWINDOW && call->wParam != FALSE;
+  const std::wstring kind = isShow ? classOf(call->hwnd) : std::wstring();
+  if (kind == L"TForm1" || kind == L"KestrowApplication") ++running->shows[kind];
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -75,14 +80,10 @@ struct RunningProgram {
   UINT_PTR guard;
 };
 
-TEST(Program, closingTheWindowEndsItWithoutHostCallsThenReleasesTheHandlesInOrder) {
-  Program program;
-  RunningProgram runner(program);
-  SetTimer(nullptr, 0, 10, closeWhenActive);
-
-  EXPECT_EQ(runner.run(program), 0);
-
-  EXPECT_EQ(program.shownWindows, 1);
+// The task-bar entry is shown, then the window, once each.
+void expectClosedCleanly(const Program& program) {
+  EXPECT_EQ(program.shows,
+            (std::map<std::wstring, int>{{L"KestrowApplication", 1}, {L"TForm1", 1}}));
   ASSERT_GT(program.callsAtClose, 0u);
   EXPECT_EQ(program.recorder.calls().size(), program.callsAtClose);
   // Each refresh hands out four objects; the last sector and surface are still held.
@@ -95,6 +96,21 @@ TEST(Program, closingTheWindowEndsItWithoutHostCallsThenReleasesTheHandlesInOrde
   EXPECT_EQ(atExit, (std::vector<int>{4 * refreshes, 4 * refreshes - 2, 0}));
   EXPECT_TRUE(program.messages.shown.empty());
   EXPECT_EQ(programWindow(), nullptr);
+  EXPECT_EQ(programWindow(L"KestrowApplication"), nullptr);
+}
+
+TEST(Program, closingTheWindowEndsItWithoutHostCallsThenReleasesTheHandlesInOrder) {
+  for (const std::wstring closed : {L"TForm1", L"KestrowApplication"}) {
+    SCOPED_TRACE(platform::toUtf8(closed));
+    Program program;
+    program.closedClass = closed;
+    RunningProgram runner(program);
+    SetTimer(nullptr, 0, 10, closeWhenActive);
+
+    EXPECT_EQ(runner.run(program), 0);
+
+    expectClosedCleanly(program);
+  }
 }
 
 TEST(Program, refusedStartUpEndsAtOnceWithoutShowingTheWindow) {
@@ -104,7 +120,7 @@ TEST(Program, refusedStartUpEndsAtOnceWithoutShowingTheWindow) {
 
   EXPECT_EQ(runner.run(program), 0);
 
-  EXPECT_EQ(program.shownWindows, 0);
+  EXPECT_TRUE(program.shows.empty());
   EXPECT_TRUE(program.recorder.calls().empty());
   EXPECT_EQ(program.messages.shown,
             (std::vector<ShownMessage>{{MessageKind::Message, "START JED (v8.5+) BEFORE USE"}}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/win32/ApplicationWindow.h"
 #include "app/win32/MainWindow.h"
 #include "app/win32/WebPageOpener.h"
 #include "tests/support/RecordingMessages.h"
@@ -32,12 +33,13 @@ class RecordingOpener : public app::WebPageOpener {
 struct WindowSession : testsupport::SampleHost {
   RecordingMessages messages;
   RecordingOpener shell;
+  app::ApplicationWindow application;
   std::unique_ptr<app::MainWindow> form;
   bool hasQuit = false;
 
   // Creating the window runs its start-up against the host as configured so far.
   app::MainWindow& open() {
-    form = std::make_unique<app::MainWindow>(state, recorder, messages, shell);
+    form = std::make_unique<app::MainWindow>(application, state, recorder, messages, shell);
     return *form;
   }
 

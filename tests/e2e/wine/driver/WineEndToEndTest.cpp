@@ -97,9 +97,21 @@ class WineEndToEnd : public ::testing::Test {
     return open.first;
   }
 
+  // The program's task-bar entry bears the same title, but covers at most one pixel.
+  std::optional<WindowId> waitForBoxWindow() {
+    std::optional<WindowId> box;
+    waitUntil([&] {
+      for (const WindowId& candidate : driver_.windowsTitled("^Kestrow$")) {
+        if (driver_.screenArea(candidate).width > 1) box = candidate;
+      }
+      return box.has_value();
+    });
+    return box;
+  }
+
   // Return presses the box's one button, OK.
   void closeBox() {
-    const std::optional<WindowId> box = driver_.waitForWindow("^Kestrow$");
+    const std::optional<WindowId> box = waitForBoxWindow();
     ASSERT_TRUE(box) << "no box window titled Kestrow";
     ASSERT_TRUE(driver_.activate(*box));
     driver_.key("Return");
@@ -170,6 +182,30 @@ TEST_F(WineEndToEnd, thePanelShowsTheSelectionAtStartAndAfterComingBack) {
   }
   closeToolCleanly();
   EXPECT_EQ(savedLevel().selection, WestWall);
+}
+
+// The task bar has one entry for the tool, titled "Kestrow", and it stands for the window:
+// minimising the window leaves only the entry, and activating the entry, as a click on it
+// does, brings the window back with the activation.
+TEST_F(WineEndToEnd, theToolsOneTaskBarEntryIsTitledKestrowAndBringsTheMinimisedWindowBack) {
+  ASSERT_NO_FATAL_FAILURE(startToolWithEditor());
+  std::vector<WindowId> entries;
+  for (const WindowId& candidate : driver_.windowsTitled("^Kestrow")) {
+    if (driver_.isOnTaskBar(candidate)) entries.push_back(candidate);
+  }
+  ASSERT_EQ(entries.size(), 1u);
+  const WindowId entry = entries.front();
+  EXPECT_EQ(driver_.windowsTitled("^Kestrow$"), entries);
+  EXPECT_FALSE(driver_.isOnTaskBar(window_->id()));
+
+  driver_.minimise(window_->id());
+  EXPECT_TRUE(driver_.waitUntilGone(window_->id()));
+  EXPECT_TRUE(waitUntil([&] { return driver_.isMinimised(entry); }));
+
+  driver_.requestActivation(entry);
+  EXPECT_TRUE(waitUntil([&] { return driver_.activeWindow() == window_->id(); }));
+  EXPECT_FALSE(driver_.isMinimised(entry));
+  closeToolCleanly();
 }
 
 TEST_F(WineEndToEnd, lengthRunPlacesFarRingsEvenlyAgainstTheStartNormal) {
