@@ -3,6 +3,7 @@
 #include "standin/AtomicFile.h"
 #include "standin/LevelError.h"
 #include "standin/TextPattern.h"
+#include "standin/Utf8Path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -175,7 +176,7 @@ std::string documentOf(const Level& level) {
 }
 
 std::string loadFailure(const std::filesystem::path& file, std::string_view why) {
-  return fillPattern(LoadFailedText, {file.string(), why});
+  return fillPattern(LoadFailedText, {utf8Of(file), why});
 }
 
 }  // namespace
@@ -204,7 +205,7 @@ void saveLevel(const Level& level, const std::filesystem::path& file) {
   try {
     writeFileAtomically(file, documentOf(level));
   } catch (const std::system_error& error) {
-    throw LevelFileError(fillPattern(SaveFailedText, {file.string(), error.what()}));
+    throw LevelFileError(fillPattern(SaveFailedText, {utf8Of(file), error.what()}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "standin/AtomicFile.h"
 #include "standin/LevelFile.h"
 #include "standin/TextPattern.h"
+#include "standin/Utf8Path.h"
 
 #include <array>
 #include <charconv>
@@ -55,7 +56,7 @@ void exportObj(const Level& level, const std::filesystem::path& file) {
   try {
     writeFileAtomically(file, objText(level.sectors()));
   } catch (const std::system_error& error) {
-    throw LevelFileError(fillPattern(ExportFailedText, {file.string(), error.what()}));
+    throw LevelFileError(fillPattern(ExportFailedText, {utf8Of(file), error.what()}));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "standin/ProgramOptions.h"
 
 #include "standin/TextPattern.h"
+#include "standin/Utf8Path.h"
 
 #include <charconv>
 #include <cmath>
@@ -121,9 +122,9 @@ ProgramOptions parseProgramOptions(std::span<const std::string_view> arguments) 
     } else if (option == "--help") {
       options.isHelpWanted = true;
     } else if (option == "--level") {
-      options.levelFile = reader.valueOf(option);
+      options.levelFile = pathFromUtf8(reader.valueOf(option));
     } else if (option == "--save-on-exit") {
-      options.saveOnExitFile = reader.valueOf(option);
+      options.saveOnExitFile = pathFromUtf8(reader.valueOf(option));
     } else if (option == "--version-type") {
       versionType = versionTypeOf(reader.valueOf(option));
     } else if (option == "--version") {

@@ -15,15 +15,6 @@ int checkedLength(std::size_t size) {
   return static_cast<int>(size);
 }
 
-std::wstring wideOf(std::string_view text, UINT codePage) {
-  if (text.empty()) return {};
-  const int length = checkedLength(text.size());
-  const int wideLength = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  ::MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), wideLength);
-  return wide;
-}
-
 // With WC_ERR_INVALID_CHARS the system refuses a lone surrogate instead of replacing it.
 std::optional<std::string> utf8Of(std::wstring_view text, DWORD flags) {
   if (text.empty()) return std::string();
@@ -39,9 +30,14 @@ std::optional<std::string> utf8Of(std::wstring_view text, DWORD flags) {
 
 }  // namespace
 
-std::wstring toWide(std::string_view text) { return wideOf(text, CP_UTF8); }
-
-std::wstring toWideFromAnsi(std::string_view text) { return wideOf(text, CP_ACP); }
+std::wstring toWide(std::string_view text) {
+  if (text.empty()) return {};
+  const int length = checkedLength(text.size());
+  const int wideLength = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), wideLength);
+  return wide;
+}
 
 std::string toUtf8(std::wstring_view text) { return utf8Of(text, 0).value_or(std::string()); }
 

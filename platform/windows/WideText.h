@@ -11,9 +11,6 @@ namespace platform {
 std::wstring toWide(std::string_view text);
 std::string toUtf8(std::wstring_view text);
 
-// UTF-16 of text in the system's ANSI code page, as the C runtime hands out the command line.
-std::wstring toWideFromAnsi(std::string_view text);
-
 // UTF-8 of UTF-16 text that must arrive unchanged; nullopt when it holds a lone surrogate.
 std::optional<std::string> toExactUtf8(std::wstring_view text);
 

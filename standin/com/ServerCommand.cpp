@@ -62,7 +62,7 @@ ServerCommand parseServerCommand(std::span<const std::string_view> arguments) {
 std::wstring serverCommandLine(std::wstring_view program,
                                std::span<const std::string_view> arguments) {
   std::wstring line = quotedArgument(program);
-  for (const std::string_view argument : arguments) line += L" " + quotedArgument(platform::toWideFromAnsi(argument));
+  for (const std::string_view argument : arguments) line += L" " + quotedArgument(platform::toWide(argument));
   return line;
 }
 

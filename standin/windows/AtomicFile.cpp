@@ -1,5 +1,7 @@
 #include "standin/AtomicFile.h"
 
+#include "standin/Utf8Path.h"
+
 #include <windows.h>
 
 #include <string>
@@ -9,7 +11,7 @@ namespace standin {
 namespace {
 
 [[noreturn]] void throwLastError(const std::filesystem::path& what) {
-  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what.string());
+  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), utf8Of(what));
 }
 
 class FileHandle {

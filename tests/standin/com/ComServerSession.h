@@ -49,7 +49,7 @@ class ComServerSession : public ::testing::Test {
     EXPECT_TRUE(server.waitForExit());
   }
 
-  std::filesystem::path file(std::string_view name) const { return folder_.path() / name; }
+  std::filesystem::path file(const std::filesystem::path& name) const { return folder_.path() / name; }
   static std::wstring quotedPath(const std::filesystem::path& path) {
     return L"\"" + path.wstring() + L"\"";
   }

@@ -189,12 +189,14 @@ TEST_F(ComServer, answersVersionWithTheTypeItIsRegisteredWith) {
   }
 }
 
+// The files' names lie outside the system's ANSI code page.
 TEST_F(ComServer, servesItsLevelFileUntilTheLastObjectGoesAndThenSavesIt) {
+  const std::filesystem::path before = file(L"\u043a\u043e\u043c\u043d\u0430\u0442\u0430 \u03a9.json");
+  const std::filesystem::path after = file(L"\u0441\u043f\u0430\u0441\u0435\u043d\u043e \u03a9.json");
   standin::Level level = standin::makeSampleLevel();
   level.select({0, 1});
-  standin::saveLevel(level, file("before.json"));
-  registerServer(L"--level " + quotedPath(file("before.json")) + L" --save-on-exit " +
-                 quotedPath(file("after.json")));
+  standin::saveLevel(level, before);
+  registerServer(L"--level " + quotedPath(before) + L" --save-on-exit " + quotedPath(after));
   ComRef application = createApplication();
   ASSERT_NE(application.get(), nullptr);
   EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 1L));
@@ -204,12 +206,12 @@ TEST_F(ComServer, servesItsLevelFileUntilTheLastObjectGoesAndThenSavesIt) {
   application.reset();
   EXPECT_EQ(invokeByName(levelObject.get(), L"AddSector", Get).result, S_OK);
   EXPECT_TRUE(server.isRunning()) << "the level object still holds it";
-  EXPECT_FALSE(std::filesystem::exists(file("after.json")));
+  EXPECT_FALSE(std::filesystem::exists(after));
 
   releaseLast(levelObject);
-  const standin::Level after = standin::loadLevel(file("after.json"));
-  EXPECT_EQ(after.sectors().size(), 2u);
-  EXPECT_EQ(after.selection(), (standin::Selection{0, 1}));
+  const standin::Level saved = standin::loadLevel(after);
+  EXPECT_EQ(saved.sectors().size(), 2u);
+  EXPECT_EQ(saved.selection(), (standin::Selection{0, 1}));
 }
 
 TEST_F(ComServer, regserverWritesTheKeysAndUnregserverRemovesOnlyItsOwn) {

@@ -1,5 +1,6 @@
 #include "standin/com/ServerCommand.h"
 
+#include "platform/windows/WideText.h"
 #include "standin/ProgramOptions.h"
 
 #include <windows.h>
@@ -55,6 +56,7 @@ TEST(ServerCommand, refusesToRegisterAndUnregisterAtOnce) {
 TEST(ServerCommand, quotesEachArgumentSoThatItReadsBackAsItWas) {
   const std::vector<std::string_view> arguments = {
       "plain", "", "two words", "C:\\folder\\", "say \"hi\"", "a\\\"b", "tail\\\\", "\\\\server\\share",
+      "\u043a\u043e\u043c\u043d\u0430\u0442\u0430 \u03a9.json",
   };
   const std::wstring program = L"C:\\Program Files\\jed-standin.exe";
   const std::vector<std::wstring> readBack =
@@ -62,7 +64,7 @@ TEST(ServerCommand, quotesEachArgumentSoThatItReadsBackAsItWas) {
   ASSERT_EQ(readBack.size(), arguments.size() + 1);
   EXPECT_EQ(readBack[0], program);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    EXPECT_EQ(readBack[i + 1], std::wstring(arguments[i].begin(), arguments[i].end()));
+    EXPECT_EQ(readBack[i + 1], platform::toWide(arguments[i]));
   }
 }
 
