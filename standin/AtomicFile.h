@@ -11,8 +11,9 @@ namespace standin {
 void writeFileAtomically(const std::filesystem::path& file, std::string_view contents);
 
 // Removes the temporary files that saves of `file` cut short by a crash or a kill left beside
-// it. Only a program that knows no save of `file` is under way may call it, at its start.
-// A file it cannot remove is left.
+// it; a file it cannot remove is left. On Windows a save under way holds its file open and
+// shared with no one, so that no call takes it; elsewhere only a program that knows that no
+// save of `file` is under way may call it.
 void removeInterruptedSaves(const std::filesystem::path& file);
 
 }  // namespace standin

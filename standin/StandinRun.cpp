@@ -1,5 +1,6 @@
 #include "standin/StandinRun.h"
 
+#include "standin/AtomicFile.h"
 #include "standin/LevelFile.h"
 #include "standin/ProgramOptions.h"
 #include "standin/SampleLevel.h"
@@ -24,6 +25,12 @@ std::unique_ptr<Level> levelToServe(const ProgramOptions& options) {
   std::unique_ptr<Level> level = initialLevel(options);
   level->setVersion(options.version);
   return level;
+}
+
+void removeInterruptedSavesOfFiles(const ProgramOptions& options) {
+  for (const auto& file : {options.levelFile, options.saveOnExitFile}) {
+    if (file) removeInterruptedSaves(*file);
+  }
 }
 
 void saveOnExit(const Level& level, const ProgramOptions& options) {

@@ -17,6 +17,10 @@ constexpr std::string_view ProgId = "JED.App";
 // the options' value. Throws LevelFileError.
 std::unique_ptr<Level> levelToServe(const ProgramOptions& options);
 
+// Removes what saves cut short left beside the --level and --save-on-exit files, on the terms
+// of removeInterruptedSaves.
+void removeInterruptedSavesOfFiles(const ProgramOptions& options);
+
 // Writes the level to the --save-on-exit file, if there is one. Throws LevelFileError.
 void saveOnExit(const Level& level, const ProgramOptions& options);
 

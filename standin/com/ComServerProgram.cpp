@@ -35,6 +35,7 @@ std::wstring programPath() {
 }
 
 int serve(const ProgramOptions& options) {
+  removeInterruptedSavesOfFiles(options);
   const std::unique_ptr<Level> level = levelToServe(options);
   {
     const platform::ComApartment apartment;

@@ -1,5 +1,7 @@
 #include "standin/AtomicFile.h"
 
+#include "standin/SaveTemporaryName.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -8,10 +10,6 @@
 
 namespace standin {
 namespace {
-
-// A temporary file is named `<file>.saving-` and six characters that mkstemp chooses.
-constexpr std::string_view TemporaryInfix = ".saving-";
-constexpr std::string_view UniqueSuffix = "XXXXXX";
 
 [[noreturn]] void throwErrno(const std::string& what) {
   throw std::system_error(errno, std::generic_category(), what);
@@ -74,7 +72,9 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 void writeFileAtomically(const std::filesystem::path& file, std::string_view contents) {
-  std::string pattern = file.string() + std::string(TemporaryInfix) + std::string(UniqueSuffix);
+  // mkstemp chooses the characters that stand as X.
+  std::string pattern =
+      file.string() + std::string(SaveTemporaryInfix) + std::string(SaveUniqueLength, 'X');
   const int rawFd = ::mkstemp(pattern.data());
   if (rawFd < 0) throwErrno(pattern);
   TemporaryName temporary(pattern);
@@ -86,21 +86,6 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view con
   temporary.keep();
   const std::filesystem::path folder = file.parent_path();
   syncFolder(folder.empty() ? std::filesystem::path(".") : folder);
-}
-
-void removeInterruptedSaves(const std::filesystem::path& file) {
-  const std::string prefix = file.filename().string() + std::string(TemporaryInfix);
-  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    std::error_code ignored;
-    const std::string name = entry->path().filename().string();
-    const bool isTemporary = name.size() == prefix.size() + UniqueSuffix.size() &&
-                             name.starts_with(prefix) &&
-                             std::filesystem::is_regular_file(entry->symlink_status(ignored));
-    if (isTemporary) std::filesystem::remove(entry->path(), ignored);
-  }
 }
 
 }  // namespace standin

@@ -2,7 +2,6 @@
 
 #include "platform/socket/AutomationServer.h"
 #include "standin/ApplicationObject.h"
-#include "standin/AtomicFile.h"
 #include "standin/socket/HeadlessLoop.h"
 #include "standin/ProgramOptions.h"
 #include "standin/StandinRun.h"
@@ -16,16 +15,10 @@ namespace {
 constexpr std::string_view ProgramSwitches = "[--headless]";
 constexpr std::string_view ReadyText = ": serving JED.App at ";
 
-// Only once the server holds its socket is no other instance saving to the same files.
-void removeInterruptedSavesOfFiles(const ProgramOptions& options) {
-  for (const auto& file : {options.levelFile, options.saveOnExitFile}) {
-    if (file) removeInterruptedSaves(*file);
-  }
-}
-
 int serve(const ProgramOptions& options, ServeLoop& loop) {
   const std::unique_ptr<Level> level = levelToServe(options);
   platform::AutomationServer server(ProgId, makeApplicationObject(*level));
+  // Only once the server holds its socket is no other instance saving to the same files.
   removeInterruptedSavesOfFiles(options);
   const StopSignals stopSignals([&loop, &server] { loop.stop(server); });
   std::cout << ProgramName << ReadyText << server.socketPath() << std::endl;

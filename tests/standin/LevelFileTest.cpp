@@ -60,6 +60,17 @@ TEST(LevelFile, replacesAnExistingFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// The move over a folder fails on every system.
+TEST(LevelFile, aSaveThatCannotReplaceItsTargetLeavesNoTemporaryFile) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "level.json";
+  std::filesystem::create_directory(file);
+  writeText(file / "inside.txt", "kept");
+  EXPECT_THROW(standin::saveLevel(standin::makeSampleLevel(), file), standin::LevelFileError);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+  EXPECT_TRUE(std::filesystem::exists(file / "inside.txt"));
+}
+
 TEST(LevelFile, nameTheFileWhenSavingFails) {
   TemporaryFolder folder;
   const std::filesystem::path file = folder.path() / "missing" / "level.json";

@@ -6,7 +6,10 @@
 
 #include <objbase.h>
 
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -212,6 +215,37 @@ TEST_F(ComServer, servesItsLevelFileUntilTheLastObjectGoesAndThenSavesIt) {
   const standin::Level saved = standin::loadLevel(after);
   EXPECT_EQ(saved.sectors().size(), 2u);
   EXPECT_EQ(saved.selection(), (standin::Selection{0, 1}));
+}
+
+// The server clears what saves cut short left beside its files as it starts, but not a save
+// under way, which holds its file open and shared with no one, nor any other file.
+TEST_F(ComServer, removesWhatSavesCutShortLeftButNoSaveUnderWay) {
+  standin::saveLevel(standin::makeSampleLevel(), file("level.json"));
+  const std::vector<std::string> leftovers = {"level.json.saving-Ab12Cd",
+                                              "after.json.saving-x0Y1z2"};
+  const std::vector<std::string> others = {"level.json.saving-notes.txt", "level.json.backup",
+                                           "other.json.saving-Ab12Cd", "level.json.saving-Zz9Yy8"};
+  for (const auto& names : {leftovers, others}) {
+    for (const std::string& name : names) std::ofstream(file(name)) << "{";
+  }
+  const HANDLE underWay = ::CreateFileW(file("level.json.saving-Zz9Yy8").c_str(),
+                                        GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(underWay, INVALID_HANDLE_VALUE);
+  registerServer(L"--level " + quotedPath(file("level.json")) + L" --save-on-exit " +
+                 quotedPath(file("after.json")));
+
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  for (const std::string& name : leftovers) {
+    EXPECT_FALSE(std::filesystem::exists(file(name))) << name;
+  }
+  for (const std::string& name : others) {
+    EXPECT_TRUE(std::filesystem::exists(file(name))) << name;
+  }
+  ::CloseHandle(underWay);
+  releaseLast(application);
+  EXPECT_EQ(standin::loadLevel(file("after.json")).sectors().size(), 1u);
 }
 
 TEST_F(ComServer, regserverWritesTheKeysAndUnregserverRemovesOnlyItsOwn) {
