@@ -41,15 +41,17 @@ ApplicationWindow::~ApplicationWindow() {
 
 void ApplicationWindow::show() { ShowWindow(window_, SW_SHOWNOACTIVATE); }
 
-// The owned windows are hidden here rather than left to the system, so that restoring shows
-// exactly these again.
+// The owned windows, and a box the main window owns, are hidden here rather than left to the
+// system, so that restoring shows exactly these again.
 void ApplicationWindow::minimize() {
+  if (mainWindow_ != nullptr) ShowOwnedPopups(mainWindow_, FALSE);
   ShowOwnedPopups(window_, FALSE);
   ShowWindow(window_, SW_MINIMIZE);
 }
 
 void ApplicationWindow::restore() {
   ShowOwnedPopups(window_, TRUE);
+  if (mainWindow_ != nullptr) ShowOwnedPopups(mainWindow_, TRUE);
   ShowWindow(window_, SW_RESTORE);
 }
 

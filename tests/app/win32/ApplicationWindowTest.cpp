@@ -120,8 +120,9 @@ LRESULT CALLBACK recordActivations(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// While the program's own box is open, the entry brings the box forward and a close through
-// it leaves the window open, as the window's own close box, disabled then, would.
+// While the program's own box is open, the entry brings the box forward, minimising it hides
+// the box with the window and restoring shows both, and a close through it leaves the window
+// open, as the window's own close box, disabled then, would.
 TEST(ApplicationWindow, whileABoxIsOpenActivatesTheBoxAndKeepsTheWindowOpen) {
   WindowSession session;
   app::MessageBoxSink sink;
@@ -134,7 +135,12 @@ TEST(ApplicationWindow, whileABoxIsOpenActivatesTheBoxAndKeepsTheWindowOpen) {
   std::vector<HWND> seen;
   activations = &seen;
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, recordActivations, nullptr, GetCurrentThreadId());
-  std::future<HWND> shownBox = std::async(std::launch::async, [=] {
+  struct Visibility {
+    bool box = false;
+    bool window = false;
+  };
+  std::vector<std::pair<Visibility, Visibility>> minimisedThenRestored;
+  std::future<HWND> shownBox = std::async(std::launch::async, [=, &minimisedThenRestored] {
     HWND box = nullptr;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (box == nullptr && std::chrono::steady_clock::now() < deadline) {
@@ -143,6 +149,13 @@ TEST(ApplicationWindow, whileABoxIsOpenActivatesTheBoxAndKeepsTheWindowOpen) {
     }
     if (box == nullptr) return box;
     SetForegroundWindow(entry);
+    const auto visibility = [&] {
+      return Visibility{IsWindowVisible(box) != FALSE, IsWindowVisible(window) != FALSE};
+    };
+    SendMessageW(entry, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    const Visibility minimised = visibility();
+    SendMessageW(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+    minimisedThenRestored.emplace_back(minimised, visibility());
     SendMessageW(entry, WM_SYSCOMMAND, SC_CLOSE, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -159,6 +172,12 @@ TEST(ApplicationWindow, whileABoxIsOpenActivatesTheBoxAndKeepsTheWindowOpen) {
   ASSERT_NE(entryActivated, seen.end());
   EXPECT_EQ(std::find(entryActivated, seen.end(), box) - entryActivated, 1)
       << "the box is activated next";
+  ASSERT_EQ(minimisedThenRestored.size(), 1u);
+  const auto& [minimised, restored] = minimisedThenRestored.front();
+  EXPECT_FALSE(minimised.box);
+  EXPECT_FALSE(minimised.window);
+  EXPECT_TRUE(restored.box);
+  EXPECT_TRUE(restored.window);
   EXPECT_EQ(session.form->handle(), window);
   EXPECT_TRUE(IsWindowVisible(window));
 }
