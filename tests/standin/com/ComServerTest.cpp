@@ -42,6 +42,17 @@ std::optional<std::wstring> registryText(const std::wstring& key) {
   return text;
 }
 
+// The subsystem a program file's header names.
+WORD subsystemOf(const std::filesystem::path& program) {
+  std::ifstream file(program, std::ios::binary);
+  IMAGE_DOS_HEADER start{};
+  file.read(reinterpret_cast<char*>(&start), sizeof start);
+  IMAGE_NT_HEADERS64 headers{};
+  file.seekg(start.e_lfanew);
+  file.read(reinterpret_cast<char*>(&headers), sizeof headers);
+  return file ? headers.OptionalHeader.Subsystem : WORD{0};
+}
+
 std::wstring classKey() {
   wchar_t text[39];
   ::StringFromGUID2(standin::StandinClassId, text, 39);
@@ -246,6 +257,16 @@ TEST_F(ComServer, removesWhatSavesCutShortLeftButNoSaveUnderWay) {
   ::CloseHandle(underWay);
   releaseLast(application);
   EXPECT_EQ(standin::loadLevel(file("after.json")).sectors().size(), 1u);
+}
+
+// COM starts a console program with a console window of its own, whose closing would end the
+// server without its save; a window-system program gets none. Its messages still reach the
+// handles it is given.
+TEST_F(ComServer, isAWindowSystemProgramThatWritesItsMessagesToTheHandlesItIsGiven) {
+  EXPECT_EQ(subsystemOf(std::filesystem::path(standinPath())), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+  const ProgramRun refused = runStandinReading(L"/regserver --version-type sideways");
+  EXPECT_EQ(refused.exitCode, 1u);
+  EXPECT_TRUE(refused.output.starts_with("jed-standin: ")) << refused.output;
 }
 
 TEST_F(ComServer, regserverWritesTheKeysAndUnregserverRemovesOnlyItsOwn) {

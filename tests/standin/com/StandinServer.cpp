@@ -14,11 +14,6 @@ constexpr std::wstring_view ServerFileName = L"jed-standin.exe";
 constexpr DWORD ProgramDeadlineMs = 60'000;
 constexpr UINT KilledExitCode = 9;
 
-std::wstring serverPath() {
-  std::string path = KESTROW_STANDIN_EXE;
-  return std::wstring(path.begin(), path.end());
-}
-
 std::optional<DWORD> standinProcessId() {
   const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -35,22 +30,47 @@ std::optional<DWORD> standinProcessId() {
 
 }  // namespace
 
-DWORD runStandin(const std::wstring& arguments) {
-  std::wstring commandLine = L"\"" + serverPath() + L"\" " + arguments;
+std::wstring standinPath() {
+  std::string path = KESTROW_STANDIN_EXE;
+  return std::wstring(path.begin(), path.end());
+}
+
+ProgramRun runStandinReading(const std::wstring& arguments) {
+  ProgramRun run;
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE reading = nullptr;
+  HANDLE writing = nullptr;
+  if (!::CreatePipe(&reading, &writing, &inheritable, 0)) {
+    ADD_FAILURE() << "no pipe: " << ::GetLastError();
+    return run;
+  }
+  ::SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+  std::wstring commandLine = L"\"" + standinPath() + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writing;
+  startup.hStdError = writing;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+  const BOOL isStarted = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, nullptr, &startup, &process);
+  ::CloseHandle(writing);
+  if (!isStarted) {
     ADD_FAILURE() << "cannot start jed-standin.exe: " << ::GetLastError();
-    return ~0u;
+    ::CloseHandle(reading);
+    return run;
   }
   ::CloseHandle(process.hThread);
+  char chunk[4096];
+  DWORD read = 0;
+  while (::ReadFile(reading, chunk, sizeof chunk, &read, nullptr) && read > 0) {
+    run.output.append(chunk, read);
+  }
+  ::CloseHandle(reading);
   EXPECT_EQ(::WaitForSingleObject(process.hProcess, ProgramDeadlineMs), WAIT_OBJECT_0);
-  DWORD code = ~0u;
-  ::GetExitCodeProcess(process.hProcess, &code);
+  ::GetExitCodeProcess(process.hProcess, &run.exitCode);
   ::CloseHandle(process.hProcess);
-  return code;
+  return run;
 }
 
 StandinServer::StandinServer() {

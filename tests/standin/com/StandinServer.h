@@ -6,8 +6,19 @@
 
 namespace standintest {
 
-// Runs jed-standin.exe with `arguments` to its end and returns its exit code.
-DWORD runStandin(const std::wstring& arguments);
+std::wstring standinPath();
+
+struct ProgramRun {
+  DWORD exitCode = ~0u;
+  // What it wrote to its standard output and error, both given one pipe.
+  std::string output;
+};
+
+// Runs jed-standin.exe with `arguments` to its end.
+ProgramRun runStandinReading(const std::wstring& arguments);
+inline DWORD runStandin(const std::wstring& arguments) {
+  return runStandinReading(arguments).exitCode;
+}
 
 // The running jed-standin.exe (the one COM started), to wait on or to end.
 class StandinServer {
