@@ -26,6 +26,8 @@ HWND lastActiveWindow(HWND window) {
 
 }  // namespace
 
+// At the screen's top-left corner, where a system that draws it as a pixel draws it least in
+// sight.
 ApplicationWindow::ApplicationWindow() {
   registerWindowClass(WindowClass, &ApplicationWindow::windowProcedure);
   window_ = CreateWindowExW(0, WindowClass, platform::toWide(forms::ApplicationTitle).c_str(),
