@@ -29,7 +29,7 @@ HWND lastActiveWindow(HWND window) {
 // At the screen's top-left corner, where a system that draws it as a pixel draws it least in
 // sight.
 ApplicationWindow::ApplicationWindow() {
-  registerWindowClass(WindowClass, &ApplicationWindow::windowProcedure);
+  registerWindowClass(WindowClass, &objectWindowProcedure<ApplicationWindow>);
   window_ = CreateWindowExW(0, WindowClass, platform::toWide(forms::ApplicationTitle).c_str(),
                             EntryStyle, 0, 0, 0, 0, nullptr, nullptr, programInstance(), nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -55,13 +55,6 @@ void ApplicationWindow::restore() {
   ShowOwnedPopups(window_, TRUE);
   if (mainWindow_ != nullptr) ShowOwnedPopups(mainWindow_, TRUE);
   ShowWindow(window_, SW_RESTORE);
-}
-
-LRESULT CALLBACK ApplicationWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                                    LPARAM lParam) {
-  auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return self->handleMessage(message, wParam, lParam);
 }
 
 LRESULT ApplicationWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

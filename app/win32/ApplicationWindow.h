@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/win32/WindowClass.h"
+
 #include <windows.h>
 
 namespace app {
@@ -26,8 +28,7 @@ class ApplicationWindow {
   void minimize();
 
  private:
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
+  friend LRESULT CALLBACK objectWindowProcedure<ApplicationWindow>(HWND, UINT, WPARAM, LPARAM);
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void restore();
   void passFocus() const;

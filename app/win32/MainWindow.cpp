@@ -169,7 +169,7 @@ MainWindow::MainWindow(ApplicationWindow& application, host::ToolState& state,
                        WebPageOpener& shell)
     : background_(CreateSolidBrush(colourRef(forms::Maroon))),
       logo_(loadLogo()),
-      window_(makeFrame(&MainWindow::windowProcedure, application.handle())),
+      window_(makeFrame(&objectWindowProcedure<MainWindow>, application.handle())),
       application_(application),
       messages_(messages),
       shell_(shell),
@@ -245,13 +245,6 @@ void MainWindow::openWebPage(const std::string& address) { shell_.open(address);
 void MainWindow::showMessage(const std::string& text) { messages_.showMessage(text); }
 
 void MainWindow::showError(const std::string& text) { messages_.showError(text); }
-
-LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return self->handleMessage(message, wParam, lParam);
-}
 
 LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/win32/GdiObject.h"
+#include "app/win32/WindowClass.h"
 #include "form/FormDesign.h"
 #include "form/FormView.h"
 #include "form/TForm1.h"
@@ -67,8 +68,7 @@ class MainWindow : public forms::FormView {
   HWND RLButton = nullptr;
 
  private:
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
+  friend LRESULT CALLBACK objectWindowProcedure<MainWindow>(HWND, UINT, WPARAM, LPARAM);
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void command(HWND control, WORD code);
   void activate(WORD state);
