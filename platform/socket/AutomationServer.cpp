@@ -33,6 +33,9 @@ constexpr std::string_view InTheWayText = "Something other than a socket is in t
 constexpr std::string_view CannotCheckText = "The socket in the way cannot be checked: ";
 constexpr std::string_view CannotListenText = "The server cannot listen on its socket: ";
 constexpr std::string_view CannotLockText = "The server cannot lock its socket: ";
+constexpr std::string_view NoRoomText =
+    "The limit of open files leaves no room for a single connection: ";
+constexpr std::string_view AtLeastText = "the server needs at least ";
 constexpr std::string_view BusyText = "The server is busy: it takes no more connections";
 constexpr std::string_view LockSuffix = ".lock";
 // How many ready fds one wait of pollOnce() takes; the rest come with the next wait.
@@ -135,7 +138,8 @@ struct AutomationServer::Connection {
   Connection(UniqueFd socket, ObjectRef root)
       : fd(std::move(socket)), received(MaxLineBytes), reader(std::move(root)) {}
 
-  bool hasUnsent() const { return unsentStart < unsent.size(); }
+  std::size_t unsentBytes() const { return unsent.size() - unsentStart; }
+  bool hasUnsent() const { return unsentBytes() > 0; }
 
   UniqueFd fd;
   LineBuffer received;
@@ -164,24 +168,41 @@ AutomationServer::AutomationServer(std::string_view progId, ObjectRef root, uid_
   }
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    const int error = errno;
-    ::unlink(socketPath_.c_str());
-    refuse(CannotListenText, socketPath_, std::generic_category().message(error));
+    refuseToListen(errno);
   }
   wakeRead_ = UniqueFd(wake[0]);
   wakeWrite_ = UniqueFd(wake[1]);
   ready_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
   if (!ready_.isOpen()) {
-    const int error = errno;
-    ::unlink(socketPath_.c_str());
-    refuse(CannotListenText, socketPath_, std::generic_category().message(error));
+    refuseToListen(errno);
   }
   if (!watch(EPOLL_CTL_ADD, wakeRead_.get(), EPOLLIN) ||
       !watch(EPOLL_CTL_ADD, listening_.get(), EPOLLIN)) {
-    const int error = errno;
-    ::unlink(socketPath_.c_str());
-    refuse(CannotListenText, socketPath_, std::generic_category().message(error));
+    refuseToListen(errno);
   }
+  checkRoomForAConnection();
+}
+
+void AutomationServer::refuseToListen(int error) const {
+  ::unlink(socketPath_.c_str());
+  refuse(CannotListenText, socketPath_, std::generic_category().message(error));
+}
+
+// Better to say so at once than to say it serves and then refuse every peer as busy.
+void AutomationServer::checkRoomForAConnection() const {
+  const long long openFileLimit = static_cast<long long>(descriptorCeiling_) + SpareDescriptors;
+  // The kernel hands out the lowest free descriptor, which a new connection would take.
+  const int probe = ::fcntl(ready_.get(), F_DUPFD_CLOEXEC, 0);
+  const long long nextConnectionFd = probe >= 0 ? probe : openFileLimit;
+  if (probe >= 0) {
+    ::close(probe);
+  }
+  if (nextConnectionFd < descriptorCeiling_) {
+    return;
+  }
+  ::unlink(socketPath_.c_str());
+  refuse(NoRoomText, std::to_string(openFileLimit),
+         std::string(AtLeastText) + std::to_string(nextConnectionFd + SpareDescriptors + 1));
 }
 
 AutomationServer::~AutomationServer() {
@@ -265,6 +286,7 @@ bool AutomationServer::readRequests(int fd, Connection& connection) {
       return false;
     }
   }
+  connection.reader.shrinkRoom();
   if (connection.received.isOverlong()) {
     return false;
   }
@@ -280,12 +302,29 @@ bool AutomationServer::sendReply(int fd, Connection& connection, std::string_vie
     reply.remove_prefix(sendSome(fd, reply));
   }
   connection.unsent.append(reply);
-  return connection.unsent.size() - connection.unsentStart <= MaxUnsentBytes;
+  unsentBytes_ += reply.size();
+  return connection.unsentBytes() <= MaxUnsentBytes && keepUnsentInBound(fd);
+}
+
+// A peer that reads its replies seldom holds many of them, so it is seldom the one to go.
+bool AutomationServer::keepUnsentInBound(int fd) {
+  while (unsentBytes_ > MaxUnsentBytesInAll) {
+    const auto most = std::ranges::max_element(connections_, {}, [](const auto& entry) {
+      return entry.second->unsentBytes();
+    });
+    if (most->first == fd) {
+      return false;
+    }
+    closeConnection(most->first);
+  }
+  return true;
 }
 
 bool AutomationServer::sendUnsent(int fd, Connection& connection) {
   const std::string_view unsent = std::string_view(connection.unsent).substr(connection.unsentStart);
-  connection.unsentStart += sendSome(fd, unsent);
+  const std::size_t sent = sendSome(fd, unsent);
+  connection.unsentStart += sent;
+  unsentBytes_ -= sent;
   if (connection.hasUnsent()) {
     return true;
   }
@@ -407,10 +446,14 @@ void AutomationServer::closeConnection(int fd) {
   // Closing the fd drops it from the set as well; this only keeps the set exact meanwhile.
   watch(EPOLL_CTL_DEL, fd, 0);
   const auto found = connections_.find(fd);
-  if (found != connections_.end() && found->second->isReadAgain) {
+  if (found == connections_.end()) {
+    return;
+  }
+  if (found->second->isReadAgain) {
     --readAgainCount_;
   }
-  connections_.erase(fd);
+  unsentBytes_ -= found->second->unsentBytes();
+  connections_.erase(found);
 }
 
 void AutomationServer::drainWake() {

@@ -19,7 +19,8 @@
 
 namespace platform {
 
-// The server cannot start: an unsafe runtime folder, a live server of the ProgID, no socket.
+// The server cannot start: an unsafe runtime folder, a live server of the ProgID, no socket,
+// a file limit that leaves no room for a connection.
 class AutomationServerError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -33,6 +34,9 @@ inline constexpr std::size_t MaxConnections = 256;
 inline constexpr int SpareDescriptors = 16;
 // A connection whose replies not yet taken by its peer pass this many bytes is dropped.
 inline constexpr std::size_t MaxUnsentBytes = 4 * 1024 * 1024;
+// Nor do the replies not yet taken of all peers together pass this many: the peer holding the
+// most of them is dropped first.
+inline constexpr std::size_t MaxUnsentBytesInAll = 16 * 1024 * 1024;
 // How long a loop leaves the listening socket alone after the kernel refused to hand out a
 // connection (out of file descriptors, say), serving the open connections meanwhile.
 inline constexpr std::chrono::milliseconds AcceptRetryDelay{100};
@@ -111,7 +115,13 @@ class AutomationServer {
   bool readRequests(int fd, Connection& connection);
   bool sendReply(int fd, Connection& connection, std::string_view reply);
   bool sendUnsent(int fd, Connection& connection);
+  // Drops the peers holding the most untaken replies until all of them are within
+  // MaxUnsentBytesInAll; false when the connection on `fd` is to go itself.
+  bool keepUnsentInBound(int fd);
   void takeConnection(UniqueFd socket);
+  [[noreturn]] void refuseToListen(int error) const;
+  // Refuses to start when not even one connection could be served.
+  void checkRoomForAConnection() const;
   // epoll_ctl of `operation` for `fd` with `events`; false when the kernel refused it.
   bool watch(int operation, int fd, std::uint32_t events);
   // Leaves the listening socket out of the waits while accepting is paused.
@@ -137,6 +147,8 @@ class AutomationServer {
   std::size_t readAgainCount_ = 0;
   PollOutcome lastPoll_;
   int descriptorCeiling_;
+  // The replies not yet taken of all connections.
+  std::size_t unsentBytes_ = 0;
   std::function<AcceptResult(int)> accept_ = acceptLocal;
   bool isAcceptFailing_ = false;
   std::chrono::steady_clock::time_point acceptRetryTime_;

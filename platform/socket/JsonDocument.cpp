@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t MaxTextBytes = std::numeric_limits<JsonDocument::Index>::max();
 constexpr std::size_t HexEscapeDigits = 4;
+// The nodes a document keeps room for between texts: far more than any request or reply has.
+constexpr std::size_t KeptNodes = 256;
 constexpr char32_t HighSurrogateFirst = 0xD800;
 constexpr char32_t LowSurrogateFirst = 0xDC00;
 constexpr char32_t LowSurrogateLast = 0xDFFF;
@@ -21,6 +23,14 @@ constexpr char32_t SurrogateBits = 10;
 
 // A byte that stands for itself inside a string: no quote, backslash, control or UTF-8 byte.
 bool isPlainAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+
+template <class Item>
+void emptyKeepingLittleRoom(std::vector<Item>& items) {
+  if (items.capacity() > KeptNodes) {
+    items = std::vector<Item>();
+  }
+  items.clear();
+}
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -334,6 +344,12 @@ bool JsonDocument::parse(std::string_view text) {
   open_.clear();
   if (text.size() > MaxTextBytes) return false;
   return Parser(text, nodes_, open_).parse();
+}
+
+void JsonDocument::shrinkRoom() {
+  text_ = {};
+  emptyKeepingLittleRoom(nodes_);
+  emptyKeepingLittleRoom(open_);
 }
 
 std::optional<JsonDocument::Index> JsonDocument::member(Index object, std::string_view name) const {

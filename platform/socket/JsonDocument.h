@@ -20,6 +20,9 @@ class JsonDocument {
   // False when `text` is not exactly one well-formed JSON value, whitespace around it allowed.
   // Strings must be valid UTF-8; a number beyond the double's range is refused. Keeps the nodes' room for the next text.
   bool parse(std::string_view text);
+  // Forgets the text and gives back the room a large one took, keeping what usual messages
+  // need, so that a document kept for its room does not hold a large text's worth for long.
+  void shrinkRoom();
 
   static constexpr Index Root = 0;
 

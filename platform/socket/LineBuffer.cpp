@@ -7,14 +7,8 @@
 
 namespace platform {
 
-namespace {
-
-// What one read asks the socket for at least.
-constexpr std::size_t ReadChunkBytes = 64 * 1024;
-
-}  // namespace
-
-LineBuffer::LineBuffer(std::size_t maxLineBytes) : maxLineBytes_(maxLineBytes) {}
+LineBuffer::LineBuffer(std::size_t maxLineBytes)
+    : maxLineBytes_(maxLineBytes), mostRoom_(maxLineBytes + ReadChunkBytes) {}
 
 void LineBuffer::append(std::string_view bytes) {
   if (bytes.empty()) {
@@ -34,19 +28,47 @@ bool LineBuffer::receiveFrom(int fd) {
   return !received.isEnd;
 }
 
+// Doubling keeps the copies of a growing line few; a line the reader may still take needs
+// no more room than its limit and one read.
 void LineBuffer::makeRoom(std::size_t bytes) {
-  if (start_ != 0) {
-    std::memmove(bytes_.data(), bytes_.data() + start_, end_ - start_);
-    end_ -= start_;
-    scanned_ -= start_;
-    start_ = 0;
-  }
+  moveToFront();
   if (bytes_.size() - end_ < bytes) {
-    bytes_.resize(std::max(bytes_.size() * 2, end_ + bytes));
+    bytes_.resize(std::max(std::min(bytes_.size() * 2, mostRoom_), end_ + bytes));
   }
 }
 
+void LineBuffer::moveToFront() {
+  if (start_ == 0) {
+    return;
+  }
+  std::memmove(bytes_.data(), bytes_.data() + start_, end_ - start_);
+  end_ -= start_;
+  scanned_ -= start_;
+  start_ = 0;
+}
+
+// Only room more than twice the need is given back, so that a line growing read by read is
+// never copied back and forth.
+void LineBuffer::shrinkRoom() {
+  const std::size_t needed = end_ - start_ + ReadChunkBytes;
+  if (bytes_.size() <= 2 * needed) {
+    return;
+  }
+  moveToFront();
+  std::vector<char> smaller(needed);
+  std::memcpy(smaller.data(), bytes_.data(), end_);
+  bytes_ = std::move(smaller);
+}
+
 std::optional<std::string_view> LineBuffer::takeLine() {
+  std::optional<std::string_view> line = nextLine();
+  if (!line) {
+    shrinkRoom();
+  }
+  return line;
+}
+
+std::optional<std::string_view> LineBuffer::nextLine() {
   if (scanned_ == end_) {
     return std::nullopt;
   }

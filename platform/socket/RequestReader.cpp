@@ -7,6 +7,8 @@ namespace platform {
 namespace {
 
 constexpr std::string_view UnknownFailureText = "The operation failed without saying why";
+// The reply room kept between lines: far more than usual replies need.
+constexpr std::size_t KeptReplyBytes = 4 * 1024;
 
 }  // namespace
 
@@ -26,6 +28,13 @@ RequestOutcome RequestReader::read(std::string_view line) {
     return answer(*call);
   }
   return {{}, !objects_.release(std::get<ReleaseRequest>(request).handle)};
+}
+
+void RequestReader::shrinkRoom() {
+  document_.shrinkRoom();
+  if (reply_.capacity() > KeptReplyBytes) {
+    reply_ = std::string();
+  }
 }
 
 RequestOutcome RequestReader::answer(CallRequest& call) {

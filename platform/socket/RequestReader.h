@@ -23,6 +23,9 @@ class RequestReader {
   explicit RequestReader(ObjectRef root);
 
   RequestOutcome read(std::string_view line);
+  // Gives back the room a long line or a long reply took, keeping what usual ones need. The
+  // last reply must have been sent or copied.
+  void shrinkRoom();
   const ObjectTable& objects() const { return objects_; }
 
  private:

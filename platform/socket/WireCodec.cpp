@@ -183,7 +183,7 @@ class MessageReader {
         return candidate;
       }
     }
-    fail(UnknownKind, name);
+    fail(UnknownKind, echoed(name));
   }
 
   const JsonDocument& document() const { return document_; }
@@ -263,7 +263,7 @@ class MessageReader {
     if (type == "object") {
       return handles_.objectOf(integerPayload(payload, type, RootHandle, Int64Max));
     }
-    fail(UnknownType, type);
+    fail(UnknownType, echoed(type));
   }
 
   const JsonDocument& document_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 // What the protocol's codec says of a line it cannot read, and the names it gives the doubles
@@ -22,5 +24,24 @@ inline constexpr std::string_view InfinityName = "Infinity";
 inline constexpr std::string_view MinusInfinityName = "-Infinity";
 
 inline constexpr std::string_view RefMember = "ref";
+
+// The most of a line's own text that a failure repeats, so that its reply stays short however
+// long the text: a peer that reads no replies must not make each one as long as its request.
+inline constexpr std::size_t MaxEchoedBytes = 32;
+inline constexpr std::string_view CutMark = "...";
+
+// `text` as a failure repeats it: whole when short enough, else its first MaxEchoedBytes at
+// most, never splitting a character, and CutMark.
+inline std::string echoed(std::string_view text) {
+  if (text.size() <= MaxEchoedBytes) {
+    return std::string(text);
+  }
+  const auto isContinuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+  std::size_t cut = MaxEchoedBytes;
+  while (cut > 0 && isContinuation(text[cut])) {
+    --cut;
+  }
+  return std::string(text.substr(0, cut)) + std::string(CutMark);
+}
 
 }  // namespace platform::wiretext

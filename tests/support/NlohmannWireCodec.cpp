@@ -157,7 +157,7 @@ Variant decodeTyped(const std::string& type, const json& payload, HandleMap& han
   if (type == "object") {
     return handles.objectOf(integerPayload(payload, type, RootHandle, Int64Max));
   }
-  fail(UnknownType, type);
+  fail(UnknownType, echoed(type));
 }
 
 json encodeObject(const ObjectRef& object, HandleMap& handles) {
@@ -198,7 +198,7 @@ CallKind decodeKind(const json& message) {
       return candidate;
     }
   }
-  fail(UnknownKind, name);
+  fail(UnknownKind, echoed(name));
 }
 
 const json& arrayMember(const json& message, std::string_view name) {
