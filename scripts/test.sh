@@ -18,4 +18,4 @@ fuzz="$root/build/fuzz"
 CXX=clang++ cmake -S "$root" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROW_FUZZ=ON \
   -DKESTROW_BENCH=OFF >/dev/null
 cmake --build "$fuzz" -j "$jobs"
-ctest --test-dir "$fuzz" --output-on-failure -L fuzz --timeout 600
+ctest --test-dir "$fuzz" --output-on-failure -L 'fuzz|memory' --timeout 600

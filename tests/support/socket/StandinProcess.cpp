@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -104,6 +105,18 @@ int StandinProcess::openFileCount() const {
   const std::filesystem::path folder = "/proc/" + std::to_string(pid_) + "/fd";
   return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder),
                                         std::filesystem::directory_iterator()));
+}
+
+std::size_t StandinProcess::peakResidentBytes() const {
+  constexpr std::string_view PeakField = "VmHWM:";
+  constexpr std::size_t BytesPerKilobyte = 1024;
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(PeakField)) {
+      return std::stoul(line.substr(PeakField.size())) * BytesPerKilobyte;
+    }
+  }
+  throw std::runtime_error("no VmHWM for process " + std::to_string(pid_));
 }
 
 std::string StandinProcess::errorOutput() const {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class StandinProcess {
   std::string errorOutput() const;
   // How many file descriptors it holds open now.
   int openFileCount() const;
+  // The most memory it has held resident so far (the kernel's VmHWM), in bytes.
+  std::size_t peakResidentBytes() const;
 
  private:
   pid_t pid_ = -1;
