@@ -147,6 +147,9 @@ struct AutomationServer::Connection {
   // Replies the peer has not taken yet, from unsentStart on.
   std::string unsent;
   std::size_t unsentStart = 0;
+  // When the peer last took some of its replies, or began to owe them: a count of such
+  // events of all connections, so that the one that has taken nothing the longest is lowest.
+  std::uint64_t lastTaken = 0;
   // The loop is to read again without waiting: bytes may be left that raise no new edge.
   bool isReadAgain = false;
 };
@@ -180,7 +183,6 @@ AutomationServer::AutomationServer(std::string_view progId, ObjectRef root, uid_
       !watch(EPOLL_CTL_ADD, listening_.get(), EPOLLIN)) {
     refuseToListen(errno);
   }
-  checkRoomForAConnection();
 }
 
 void AutomationServer::refuseToListen(int error) const {
@@ -188,7 +190,6 @@ void AutomationServer::refuseToListen(int error) const {
   refuse(CannotListenText, socketPath_, std::generic_category().message(error));
 }
 
-// Better to say so at once than to say it serves and then refuse every peer as busy.
 void AutomationServer::checkRoomForAConnection() const {
   const long long openFileLimit = static_cast<long long>(descriptorCeiling_) + SpareDescriptors;
   // The kernel hands out the lowest free descriptor, which a new connection would take.
@@ -200,7 +201,6 @@ void AutomationServer::checkRoomForAConnection() const {
   if (nextConnectionFd < descriptorCeiling_) {
     return;
   }
-  ::unlink(socketPath_.c_str());
   refuse(NoRoomText, std::to_string(openFileLimit),
          std::string(AtLeastText) + std::to_string(nextConnectionFd + SpareDescriptors + 1));
 }
@@ -300,22 +300,29 @@ bool AutomationServer::readRequests(int fd, Connection& connection) {
 bool AutomationServer::sendReply(int fd, Connection& connection, std::string_view reply) {
   if (!connection.hasUnsent()) {
     reply.remove_prefix(sendSome(fd, reply));
+    connection.lastTaken = ++takeCount_;
   }
   connection.unsent.append(reply);
   unsentBytes_ += reply.size();
   return connection.unsentBytes() <= MaxUnsentBytes && keepUnsentInBound(fd);
 }
 
-// A peer that reads its replies seldom holds many of them, so it is seldom the one to go.
+// A peer that reads its replies, however long, keeps taking some of them, so it is never the
+// one that has taken nothing the longest while a peer that reads none holds any.
 bool AutomationServer::keepUnsentInBound(int fd) {
   while (unsentBytes_ > MaxUnsentBytesInAll) {
-    const auto most = std::ranges::max_element(connections_, {}, [](const auto& entry) {
-      return entry.second->unsentBytes();
-    });
-    if (most->first == fd) {
+    int stalest = fd;
+    std::uint64_t stalestTaken = connections_.at(fd)->lastTaken;
+    for (const auto& [owing, connection] : connections_) {
+      if (connection->hasUnsent() && connection->lastTaken < stalestTaken) {
+        stalest = owing;
+        stalestTaken = connection->lastTaken;
+      }
+    }
+    if (stalest == fd) {
       return false;
     }
-    closeConnection(most->first);
+    closeConnection(stalest);
   }
   return true;
 }
@@ -325,6 +332,9 @@ bool AutomationServer::sendUnsent(int fd, Connection& connection) {
   const std::size_t sent = sendSome(fd, unsent);
   connection.unsentStart += sent;
   unsentBytes_ -= sent;
+  if (sent > 0) {
+    connection.lastTaken = ++takeCount_;
+  }
   if (connection.hasUnsent()) {
     return true;
   }

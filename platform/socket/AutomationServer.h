@@ -34,8 +34,8 @@ inline constexpr std::size_t MaxConnections = 256;
 inline constexpr int SpareDescriptors = 16;
 // A connection whose replies not yet taken by its peer pass this many bytes is dropped.
 inline constexpr std::size_t MaxUnsentBytes = 4 * 1024 * 1024;
-// Nor do the replies not yet taken of all peers together pass this many: the peer holding the
-// most of them is dropped first.
+// Nor do the replies not yet taken of all peers together pass this many: the peers that have
+// taken none of theirs the longest are dropped first.
 inline constexpr std::size_t MaxUnsentBytesInAll = 16 * 1024 * 1024;
 // How long a loop leaves the listening socket alone after the kernel refused to hand out a
 // connection (out of file descriptors, say), serving the open connections meanwhile.
@@ -68,6 +68,10 @@ class AutomationServer {
   ~AutomationServer();
 
   const std::string& socketPath() const { return socketPath_; }
+  // Throws AutomationServerError when not even one connection could be taken, its descriptor
+  // being one of the spare ones. A program calls it once it holds the descriptors it keeps, so
+  // that it never says it serves and then refuses every peer as busy.
+  void checkRoomForAConnection() const;
   std::vector<int> connectionFds() const;
 
   // Takes every pending connection; closes those of other users without a word, and refuses
@@ -115,13 +119,11 @@ class AutomationServer {
   bool readRequests(int fd, Connection& connection);
   bool sendReply(int fd, Connection& connection, std::string_view reply);
   bool sendUnsent(int fd, Connection& connection);
-  // Drops the peers holding the most untaken replies until all of them are within
-  // MaxUnsentBytesInAll; false when the connection on `fd` is to go itself.
+  // Drops the peers that have taken none of their replies the longest until all untaken
+  // replies are within MaxUnsentBytesInAll; false when the connection on `fd` is to go itself.
   bool keepUnsentInBound(int fd);
   void takeConnection(UniqueFd socket);
   [[noreturn]] void refuseToListen(int error) const;
-  // Refuses to start when not even one connection could be served.
-  void checkRoomForAConnection() const;
   // epoll_ctl of `operation` for `fd` with `events`; false when the kernel refused it.
   bool watch(int operation, int fd, std::uint32_t events);
   // Leaves the listening socket out of the waits while accepting is paused.
@@ -149,6 +151,8 @@ class AutomationServer {
   int descriptorCeiling_;
   // The replies not yet taken of all connections.
   std::size_t unsentBytes_ = 0;
+  // Counts every time a peer took replies or began to owe them, to order the connections by.
+  std::uint64_t takeCount_ = 0;
   std::function<AcceptResult(int)> accept_ = acceptLocal;
   bool isAcceptFailing_ = false;
   std::chrono::steady_clock::time_point acceptRetryTime_;

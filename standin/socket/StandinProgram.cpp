@@ -21,6 +21,7 @@ int serve(const ProgramOptions& options, ServeLoop& loop) {
   // Only once the server holds its socket is no other instance saving to the same files.
   removeInterruptedSavesOfFiles(options);
   const StopSignals stopSignals([&loop, &server] { loop.stop(server); });
+  server.checkRoomForAConnection();
   std::cout << ProgramName << ReadyText << server.socketPath() << std::endl;
   loop.run(*level, server, options);
   saveOnExit(*level, options);

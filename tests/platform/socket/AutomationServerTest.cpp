@@ -89,6 +89,24 @@ std::string failureReply(int id, std::string_view description) {
          std::string(description) + R"("}})";
 }
 
+std::string callLine(int id, std::string_view name, std::string_view kind,
+                     const std::string& args) {
+  return R"({"id":)" + std::to_string(id) + R"(,"object":0,"name":")" + std::string(name) +
+         R"(","kind":")" + std::string(kind) + R"(","args":[)" + args + "]}\n";
+}
+
+std::string stringValue(std::size_t size) {
+  return R"({"string":")" + std::string(size, 'x') + R"("})";
+}
+
+std::string repeated(std::string_view text, std::size_t count) {
+  std::string repeats;
+  for (std::size_t index = 0; index < count; ++index) {
+    repeats += text;
+  }
+  return repeats;
+}
+
 std::string socketPath(const TestRuntimeDir& runtime) {
   return runtime.folder() + "/" + std::string(ProgId);
 }
@@ -107,6 +125,12 @@ TEST(AutomationServer, answersUnreadableRequestsWithoutChangingAnything) {
        std::nullopt},
       {"unknown kind", R"({"id":7,"object":0,"name":"Value","kind":"call","args":[{"int":1}]})" "\n",
        failureReply(7, "The kind is not get, method or put: call")},
+      {"unknown kind of many bytes",
+       callLine(7, "Value", std::string(100'000, 'k'), R"({"int":1})"),
+       failureReply(7, "The kind is not get, method or put: " + std::string(32, 'k') + "...")},
+      {"unknown type of many bytes, cut between characters",
+       callLine(7, "Value", "put", "{\"a" + repeated("\u00e9", 100) + "\":1}"),
+       failureReply(7, "A value has an unknown type: a" + repeated("\u00e9", 15) + "...")},
       {"put of two values",
        R"({"id":9,"object":0,"name":"Value","kind":"put","args":[{"int":1},{"int":2}]})" "\n",
        failureReply(9, "A put must carry exactly one argument")},
@@ -300,16 +324,6 @@ TEST(AutomationServer, answersARequestSplitOverReadsOnceItIsWhole) {
   EXPECT_TRUE(server.connectionFds().empty());
 }
 
-std::string callLine(int id, std::string_view name, std::string_view kind,
-                     const std::string& args) {
-  return R"({"id":)" + std::to_string(id) + R"(,"object":0,"name":")" + std::string(name) +
-         R"(","kind":")" + std::string(kind) + R"(","args":[)" + args + "]}\n";
-}
-
-std::string stringValue(std::size_t size) {
-  return R"({"string":")" + std::string(size, 'x') + R"("})";
-}
-
 // Polls until `isDone` or a bounded number of rounds has passed.
 template <typename Done>
 void pollUntil(AutomationServer& server, Done isDone) {
@@ -380,6 +394,53 @@ TEST(AutomationServer, dropsAPeerWhoseUntakenRepliesPassTheBound) {
   EXPECT_LT(read, MaxRead) << "the server closed the connection";
   RawClient other(socketPath(runtime));
   EXPECT_TRUE(other.ask(ReadValue)) << "still serving";
+}
+
+// Serves until a round finds nothing more to do.
+void pollUntilIdle(AutomationServer& server) {
+  constexpr int MaxRounds = 2000;
+  for (int round = 0; round < MaxRounds; ++round) {
+    server.pollOnce(10);
+    if (server.lastPoll().readyCount == 0 && !server.hasReadsPending()) {
+      return;
+    }
+  }
+}
+
+// Each peer stays within its own bound, but together they pass the bound of all: those that
+// have taken nothing the longest go, and a peer that reads its long reply is still served.
+TEST(AutomationServer, keepsTheUntakenRepliesOfAllPeersWithinOneBound) {
+  constexpr std::size_t HeldText = 512 * 1024;
+  constexpr std::size_t EchoedText = 1000 * 1000;
+  constexpr int Hoarders = 96;
+  static_assert(Hoarders * HeldText / 2 > MaxUnsentBytesInAll);
+  const TestRuntimeDir runtime;
+  const auto root = std::make_shared<EchoObject>();
+  std::vector<Argument> held{Argument{std::string(HeldText, 'x'), false}};
+  root->invoke("Value", CallKind::Put, held);
+  AutomationServer server(ProgId, root);
+  std::vector<std::unique_ptr<RawClient>> hoarders;
+  for (int index = 0; index < Hoarders; ++index) {
+    hoarders.push_back(std::make_unique<RawClient>(server.socketPath()));
+    hoarders.back()->send(callLine(1, "Value", "get", ""));
+    // The listening socket holds few connections not yet taken.
+    server.acceptConnections();
+  }
+  pollUntilIdle(server);
+  const std::size_t kept = server.connectionFds().size();
+  EXPECT_LT(kept, static_cast<std::size_t>(Hoarders)) << "some peers went";
+  EXPECT_GT(kept, 0U) << "not all of them";
+
+  RawClient reader(server.socketPath());
+  std::optional<std::string> reply;
+  std::atomic<bool> isRead = false;
+  std::thread asker([&] {
+    reply = reader.ask(callLine(1, "Echo", "method", stringValue(EchoedText)));
+    isRead = true;
+  });
+  pollUntil(server, [&isRead] { return isRead.load(); });
+  asker.join();
+  EXPECT_EQ(reply, R"({"id":1,"result":)" + stringValue(EchoedText) + "}");
 }
 
 // Out of file descriptors, say: the connection stays pending, so the listening socket stays

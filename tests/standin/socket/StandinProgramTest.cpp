@@ -194,15 +194,19 @@ constexpr std::string_view VersionRequest =
     R"({"id": 2, "object": 0, "name": "Version", "kind": "get", "args": []})" "\n";
 constexpr std::string_view VersionReply = R"({"id":2,"result":{"double":8.5}})";
 
-// The peer sends one line whose failure repeats its text, more than the socket takes at once,
-// and never reads.
+// The peer sends lines whose failures together are more than the socket takes at once, and
+// never reads.
 TEST_F(StandinProgramTest, servesOthersAndEndsOnSigtermWhileAPeerTakesNoReplies) {
-  constexpr std::size_t KindBytes = 1000 * 1000;
+  constexpr int Lines = 3000;
   constexpr auto Wait = std::chrono::seconds(5);
   const auto process = startServing({"--headless", "--save-on-exit", file("after.json").string()});
   RawConnection silent(socketPath().string());
-  ASSERT_TRUE(silent.send(R"({"id": 1, "object": 0, "name": "Version", "kind": ")" +
-                          std::string(KindBytes, 'k') + R"(", "args": []})" "\n"));
+  std::string lines;
+  for (int id = 1; id <= Lines; ++id) {
+    lines += R"({"id": )" + std::to_string(id) +
+             R"(, "object": 0, "name": "Version", "kind": "sideways", "args": []})" "\n";
+  }
+  ASSERT_TRUE(silent.send(lines));
   RawConnection other(socketPath().string());
   other.send(std::string(VersionRequest));
   EXPECT_EQ(other.readLine(Wait), VersionReply);
@@ -251,6 +255,32 @@ TEST_F(StandinProgramTest, keepsServingWhenItRunsShortOfFileDescriptors) {
   process.signal(SIGTERM);
   ASSERT_EQ(process.waitForExit(Wait), 0) << process.errorOutput();
   EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
+// Rather than say it serves and then refuse every peer as busy, it says that it cannot serve,
+// and how many files it would need, which is then enough.
+TEST_F(StandinProgramTest, refusesToStartWithAFileLimitThatLeavesNoRoomForAConnection) {
+  constexpr std::string_view NoRoomText =
+      "jed-standin: The limit of open files leaves no room for a single connection: ";
+  constexpr std::string_view NeededText = " (the server needs at least ";
+  std::optional<int> needed;
+  for (const int limit : {17, 20}) {
+    SCOPED_TRACE(limit);
+    StandinProcess process(folder_.path(), {"--headless"}, limit);
+    EXPECT_EQ(process.waitForExit(), 1);
+    EXPECT_EQ(process.readLine(std::chrono::milliseconds(0)), std::nullopt) << "never said serving";
+    const std::string error = process.errorOutput();
+    const std::string expected = std::string(NoRoomText) + std::to_string(limit) + std::string(NeededText);
+    ASSERT_TRUE(error.starts_with(expected)) << error;
+    needed = std::stoi(error.substr(expected.size()));
+    EXPECT_GT(*needed, limit);
+    EXPECT_FALSE(std::filesystem::exists(socketPath()));
+  }
+  StandinProcess enough(folder_.path(), {"--headless"}, *needed);
+  ASSERT_TRUE(enough.readLine()) << enough.errorOutput();
+  RawConnection connection(socketPath().string());
+  connection.send(std::string(VersionRequest));
+  EXPECT_EQ(connection.readLine(std::chrono::seconds(5)), VersionReply);
 }
 
 TEST_F(StandinProgramTest, refusesConnectionsBeyondItsMostWithAReason) {
