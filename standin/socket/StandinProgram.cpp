@@ -7,6 +7,8 @@
 #include "standin/StandinRun.h"
 #include "standin/socket/StopSignals.h"
 
+#include <malloc.h>
+
 #include <iostream>
 
 namespace standin {
@@ -14,8 +16,13 @@ namespace {
 
 constexpr std::string_view ProgramSwitches = "[--headless]";
 constexpr std::string_view ReadyText = ": serving JED.App at ";
+// glibc raises its threshold for mapping a block of its own as such blocks are freed; past
+// that, the line room of peers growing and shrinking leaves holes in the heap that it never
+// gives back (some 30 MB under 256 peers' longest lines). A fixed threshold keeps it.
+constexpr int OwnMappingBytes = 128 * 1024;
 
 int serve(const ProgramOptions& options, ServeLoop& loop) {
+  ::mallopt(M_MMAP_THRESHOLD, OwnMappingBytes);
   const std::unique_ptr<Level> level = levelToServe(options);
   platform::AutomationServer server(ProgId, makeApplicationObject(*level));
   // Only once the server holds its socket is no other instance saving to the same files.
