@@ -135,8 +135,8 @@ void refuseConnection(int fd) {
 }  // namespace
 
 struct AutomationServer::Connection {
-  Connection(UniqueFd socket, ObjectRef root)
-      : fd(std::move(socket)), received(MaxLineBytes), reader(std::move(root)) {}
+  Connection(UniqueFd socket, ObjectRef root, HeldObjects& held)
+      : fd(std::move(socket)), received(MaxLineBytes), reader(std::move(root), held) {}
 
   std::size_t unsentBytes() const { return unsent.size() - unsentStart; }
   bool hasUnsent() const { return unsentBytes() > 0; }
@@ -254,7 +254,7 @@ void AutomationServer::takeConnection(UniqueFd socket) {
   if (!watch(EPOLL_CTL_ADD, fd, ConnectionEvents)) {
     return;
   }
-  connections_.emplace(fd, std::make_unique<Connection>(std::move(socket), root_));
+  connections_.emplace(fd, std::make_unique<Connection>(std::move(socket), root_, heldObjects_));
 }
 
 void AutomationServer::serveConnection(int fd) {

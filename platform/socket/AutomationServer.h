@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/socket/LocalSocket.h"
+#include "platform/socket/ObjectTable.h"
 #include "platform/socket/UniqueFd.h"
 #include "platform/Variant.h"
 
@@ -156,6 +157,8 @@ class AutomationServer {
   std::function<AcceptResult(int)> accept_ = acceptLocal;
   bool isAcceptFailing_ = false;
   std::chrono::steady_clock::time_point acceptRetryTime_;
+  // Before the connections, which count in it until they go.
+  HeldObjects heldObjects_{MaxHeldObjects};
   std::map<int, std::unique_ptr<Connection>> connections_;
 };
 

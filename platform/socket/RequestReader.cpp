@@ -12,7 +12,7 @@ constexpr std::size_t KeptReplyBytes = 4 * 1024;
 
 }  // namespace
 
-RequestReader::RequestReader(ObjectRef root) : objects_(std::move(root)) {}
+RequestReader::RequestReader(ObjectRef root, HeldObjects& held) : objects_(std::move(root), held) {}
 
 RequestOutcome RequestReader::read(std::string_view line) {
   Request request;
@@ -54,7 +54,14 @@ RequestOutcome RequestReader::answer(CallRequest& call) {
   } catch (...) {
     return failure(call.id, status::Exception, std::string(UnknownFailureText));
   }
-  encodeSuccess(reply_, call.id, result, call.args, objects_);
+  // A reply that cannot hand out all of its objects hands out none of them.
+  const Handle firstNew = objects_.nextHandle();
+  try {
+    encodeSuccess(reply_, call.id, result, call.args, objects_);
+  } catch (const ProtocolError& error) {
+    objects_.releaseFrom(firstNew);
+    return failure(call.id, status::Exception, error.what());
+  }
   return {reply_, false};
 }
 

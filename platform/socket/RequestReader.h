@@ -20,7 +20,8 @@ struct RequestOutcome {
 // be read, and otherwise ends the connection.
 class RequestReader {
  public:
-  explicit RequestReader(ObjectRef root);
+  // Counts the objects it hands out in `held`, which must outlive it.
+  RequestReader(ObjectRef root, HeldObjects& held);
 
   RequestOutcome read(std::string_view line);
   // Gives back the room a long line or a long reply took, keeping what usual ones need. The

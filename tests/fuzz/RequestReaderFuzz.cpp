@@ -79,7 +79,8 @@ void compareWithTheTree(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::RequestReader reader(std::make_shared<platformtest::EchoObject>());
+  platform::HeldObjects held(platform::MaxHeldObjects);
+  platform::RequestReader reader(std::make_shared<platformtest::EchoObject>(), held);
   platform::LineBuffer lines(platform::MaxLineBytes);
   lines.append(std::string_view(reinterpret_cast<const char*>(data), size));
   while (auto line = lines.takeLine()) {

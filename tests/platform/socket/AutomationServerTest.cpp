@@ -195,6 +195,40 @@ TEST(AutomationServer, givesEachObjectResultItsOwnHandleUntilReleased) {
   EXPECT_EQ(client.ask(R"({"release":2})" "\n"), std::nullopt) << "released twice";
 }
 
+// A peer could ask for objects without end: the peers together hold at most MaxHeldObjects, a
+// call beyond it fails and hands out none of its objects, and a release makes room again.
+TEST(AutomationServer, givesOutNoMoreObjectsInAllThanItsBound) {
+  constexpr std::size_t Batch = 1024;
+  static_assert(MaxHeldObjects % (2 * Batch) == 0);
+  const TestRuntimeDir runtime;
+  const ServerThread server(ProgId, std::make_shared<EchoObject>());
+  RawClient first(socketPath(runtime));
+  RawClient second(socketPath(runtime));
+  const std::string child = R"({"id":1,"object":0,"name":"Child","kind":"method","args":[]})" "\n";
+  std::string children;
+  for (std::size_t index = 0; index < Batch; ++index) {
+    children += child;
+  }
+  for (std::size_t held = 0; held < MaxHeldObjects; held += Batch) {
+    RawClient& holder = held % (2 * Batch) == 0 ? first : second;
+    holder.send(children);
+    for (std::size_t index = 0; index < Batch; ++index) {
+      ASSERT_TRUE(holder.readLine().value_or("").starts_with(R"({"id":1,"result":{"object":)"));
+    }
+  }
+  const std::string tooMany = failureReply(
+      1, "The server's peers hold as many objects as it gives out: release some first");
+  EXPECT_EQ(second.ask(child), tooMany);
+
+  first.send(R"({"release":1})" "\n");
+  const std::string twoObjects =
+      R"({"id":1,"object":0,"name":"Echo","kind":"method","args":[{"object":0,"ref":true}]})" "\n";
+  EXPECT_EQ(second.ask(twoObjects), tooMany) << "a result and a by-reference object";
+  EXPECT_TRUE(second.ask(child).value_or("").starts_with(R"({"id":1,"result":{"object":)"))
+      << "the failed call took no room";
+  EXPECT_EQ(first.ask(child), tooMany);
+}
+
 TEST(AutomationServer, dropsAConnectionsObjectsWhenItCloses) {
   const TestRuntimeDir runtime;
   const ServerThread server(ProgId, std::make_shared<EchoObject>());
