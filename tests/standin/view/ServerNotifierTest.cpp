@@ -85,24 +85,29 @@ TEST(ServerNotifier, answersSocketClientsFromTheQtEventLoop) {
   EXPECT_EQ(watchedFds(notifier), 1);
 }
 
-// The failure repeats the request's text, more than the socket takes at once: the rest is
+// The failures of many requests sent at once are more than the socket takes: the rest is
 // written as the client reads, from the event loop.
-TEST(ServerNotifier, writesAReplyBiggerThanTheSocketTakesAsTheClientReadsIt) {
-  constexpr std::size_t KindBytes = 1000 * 1000;
+TEST(ServerNotifier, writesRepliesMoreThanTheSocketTakesAsTheClientReadsThem) {
+  constexpr int Lines = 2000;
   const platformtest::TestRuntimeDir runtimeDir;
   standin::Level level = standin::makeSampleLevel();
   platform::AutomationServer server("JED.App", standin::makeApplicationObject(level));
   const standin::ServerNotifier notifier(server);
-  const std::string kind(KindBytes, 'k');
-  std::optional<std::string> reply;
-  ASSERT_TRUE(runClientInEventLoop(server, [&server, &kind, &reply] {
+  std::string lines;
+  for (int id = 1; id <= Lines; ++id) {
+    lines += R"({"id": )" + std::to_string(id) +
+             R"(, "object": 0, "name": "Version", "kind": "sideways", "args": []})" "\n";
+  }
+  std::optional<std::string> last;
+  ASSERT_TRUE(runClientInEventLoop(server, [&server, &lines, &last] {
     standintest::RawConnection connection(server.socketPath());
-    connection.send(R"({"id": 1, "object": 0, "name": "Version", "kind": ")" + kind +
-                    R"(", "args": []})" "\n");
-    reply = connection.readLine();
+    connection.send(lines);
+    for (int id = 1; id <= Lines; ++id) {
+      last = connection.readLine();
+    }
   }));
-  ASSERT_TRUE(reply);
-  EXPECT_NE(reply->find(kind + "\"}"), std::string::npos) << reply->substr(0, 100);
+  EXPECT_EQ(last, R"({"id":2000,"error":{"code":2147614729,"description":)"
+                  R"("The kind is not get, method or put: sideways"}})");
 }
 
 // Takes what is written to std::cerr while it lives.
