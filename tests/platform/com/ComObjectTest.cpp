@@ -67,6 +67,16 @@ struct ComTest : ::testing::Test {
   RecordingDispatch server;
   std::vector<std::string> seen;
 
+  // The result of a call whose server fills its result with `fill`.
+  Variant resultOf(const std::function<void(VARIANT&)>& fill) {
+    RecordingDispatch answering;
+    answering.on(L"Get", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+      fill(*result);
+      return S_OK;
+    });
+    return clientOf(apartment, answering)->invoke("Get", CallKind::Method, {});
+  }
+
   RecordingDispatch::Member recordingEcho() {
     return [this](DISPPARAMS& params, VARIANT* result, EXCEPINFO* info) {
       for (UINT index = 0; index < params.cArgs; ++index) seen.push_back(describe(params.rgvarg[index]));
@@ -188,12 +198,7 @@ TEST_F(ComTest, takesTheResultsTheProgramHasValuesFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingDispatch answering;
-    answering.on(L"Get", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-      c.fill(*result);
-      return S_OK;
-    });
-    EXPECT_EQ(call(clientOf(apartment, answering), "Get"), c.expected);
+    EXPECT_EQ(resultOf(c.fill), c.expected);
   }
 }
 
@@ -283,12 +288,7 @@ TEST_F(ComTest, refusesResultsOfOtherTypesAndFreesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingDispatch answering;
-    answering.on(L"Get", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-      c.fill(*result);
-      return S_OK;
-    });
-    expectAutomationError([&] { call(clientOf(apartment, answering), "Get"); }, c.code, "");
+    expectAutomationError([&] { resultOf(c.fill); }, c.code, "");
   }
   EXPECT_EQ(plain.references, 0u);
 }
