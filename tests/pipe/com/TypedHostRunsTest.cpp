@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <ios>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +81,8 @@ struct TypedHostCase {
   std::vector<ShownMessage> shown;
   // Whether the type holds the level's numbers, so that a run can be built through it.
   bool carriesNumbers;
+
+  friend void PrintTo(const TypedHostCase& c, std::ostream* out) { *out << c.type; }
 };
 
 // The system's conversions of 0.85: to 1 in every integer type, to a float a little above 0.85,
