@@ -26,7 +26,8 @@ WORD invokeFlags(CallKind kind) {
 IDispatch* dispatchOf(IUnknown* object) {
   if (object == nullptr) return nullptr;
   IDispatch* dispatch = nullptr;
-  const HRESULT outcome = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+  const HRESULT outcome =
+      object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
   if (FAILED(outcome)) throw AutomationError(static_cast<std::uint32_t>(outcome), {});
   return dispatch;
 }

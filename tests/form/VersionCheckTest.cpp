@@ -53,8 +53,10 @@ TEST(VersionCheck, comparesOnTheFourDecimalScale) {
       {"lowest wide integer", std::numeric_limits<std::int64_t>::min(), false},
       {"largest unsigned integer", std::numeric_limits<std::uint64_t>::max(), true},
       {"decimal 0.85", platform::Decimal{0, 85, 2, false}, true},
-      {"decimal 0.85 at the largest scale", platform::Decimal{0x1B770903, 0x4E6C4205B4000000, 28, false}, true},
-      {"decimal just below 0.85", platform::Decimal{0x1B770903, 0x4E6C4205B3FFFFFF, 28, false}, false},
+      {"decimal 0.85 at the largest scale",
+       platform::Decimal{0x1B770903, 0x4E6C4205B4000000, 28, false}, true},
+      {"decimal just below 0.85", platform::Decimal{0x1B770903, 0x4E6C4205B3FFFFFF, 28, false},
+       false},
       {"decimal 0.84995, which text would round up", platform::Decimal{0, 84995, 5, false}, false},
       {"negative decimal 0.85", platform::Decimal{0, 85, 2, true}, false},
   };

@@ -29,7 +29,8 @@ using typedhost::AnswerType;
 constexpr DWORD ProgramDeadlineMs = 60'000;
 constexpr auto SaveDeadline = std::chrono::seconds(60);
 const std::vector<ShownMessage> Started;
-const std::vector<ShownMessage> TooOld{{MessageKind::Message, "REQUIRES JED VERSION 8.5 OR HIGHER"}};
+const std::vector<ShownMessage> TooOld{
+    {MessageKind::Message, "REQUIRES JED VERSION 8.5 OR HIGHER"}};
 
 // Runs typed-host.exe to its end; its exit code.
 DWORD runTypedHost(const std::wstring& arguments) {
