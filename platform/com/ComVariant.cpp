@@ -72,12 +72,14 @@ std::optional<Variant> comValueOf(const VARIANT& source, BrokenText brokenText) 
   }
 }
 
-// The system follows the reference, one level, whatever the type behind it.
 std::optional<Variant> referencedComValueOf(const VARIANT& reference, BrokenText brokenText) {
   if ((V_VT(&reference) & VT_BYREF) == 0 || V_BYREF(&reference) == nullptr) return std::nullopt;
-  ComVariant value;
-  if (FAILED(::VariantCopyInd(value.get(), const_cast<VARIANT*>(&reference)))) return std::nullopt;
-  return comValueOf(*value.get(), brokenText);
+  switch (V_VT(&reference) & ~VT_BYREF) {
+    case VT_I4: return Variant(std::int32_t{*V_I4REF(&reference)});
+    case VT_R8: return Variant(*V_R8REF(&reference));
+    case VT_VARIANT: return comValueOf(*V_VARIANTREF(&reference), brokenText);
+    default: return std::nullopt;
+  }
 }
 
 void storeComValue(const Variant& value, VARIANT& target, const DispatchMaker& makeDispatch) {

@@ -37,8 +37,8 @@ enum class BrokenText { Replaced, Refused };
 // errors, dates, arrays, records and by-reference VARIANTs among them).
 std::optional<Variant> comValueOf(const VARIANT& source, BrokenText brokenText);
 
-// The value a by-reference VARIANT points at, of a type comValueOf takes, or held in the VARIANT
-// it points at; nullopt for any other.
+// The value of a by-reference argument: a 32-bit integer, a double, or a VARIANT holding a value
+// comValueOf takes; nullopt for any other, whose variable no one could store the answer back in.
 std::optional<Variant> referencedComValueOf(const VARIANT& reference, BrokenText brokenText);
 
 // Fills an empty VARIANT: text as a new BSTR, an object as the face `makeDispatch` gives it.
