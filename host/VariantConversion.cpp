@@ -93,6 +93,7 @@ std::int32_t toInteger(const platform::Variant& value) {
 // becoming an infinity.
 double toDouble(const platform::Variant& value) {
   if (value.is<double>()) return value.as<double>();
+  if (value.is<platform::Decimal>()) return platform::nearestDouble(value.as<platform::Decimal>());
   const long double number = numericValue(value, "Double");
   const double converted = static_cast<double>(number);
   if (std::isinf(converted) && !std::isinf(number)) {

@@ -1,6 +1,7 @@
 #include "platform/Decimal.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -18,6 +19,26 @@ WideInteger roundedMagnitude(const Decimal& value) {
   const bool isOdd = (quotient & 1) != 0;
   if (twiceRemainder > divisor || (twiceRemainder == divisor && isOdd)) return quotient + 1;
   return quotient;
+}
+
+// The quotient is worked out to at least 64 bits, and any remainder kept in its last bit, far
+// below the double's rounding bit, so that the one conversion to double rounds it exactly.
+double nearestDouble(const Decimal& value) {
+  constexpr int StepBits = 32;
+  constexpr WideInteger EnoughBits = WideInteger{1} << 64;
+  if (value.magnitude() == 0) return value.isNegative ? -0.0 : 0.0;
+  const WideInteger divisor = powerOfTen(value.scale);
+  WideInteger quotient = value.magnitude() / divisor;
+  WideInteger remainder = value.magnitude() % divisor;
+  int exponent = 0;
+  for (; quotient < EnoughBits; exponent -= StepBits) {
+    remainder <<= StepBits;
+    quotient = (quotient << StepBits) | (remainder / divisor);
+    remainder %= divisor;
+  }
+  if (remainder != 0) quotient |= 1;
+  const double magnitude = std::ldexp(static_cast<double>(quotient), exponent);
+  return value.isNegative ? -magnitude : magnitude;
 }
 
 std::string magnitudeDigits(const Decimal& value) {

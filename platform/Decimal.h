@@ -26,6 +26,9 @@ WideInteger powerOfTen(std::uint8_t exponent);
 // The magnitude of the nearest integer, ties to even.
 WideInteger roundedMagnitude(const Decimal& value);
 
+// The nearest double, ties to even, rounded once from the exact value.
+double nearestDouble(const Decimal& value);
+
 // The magnitude's digits, at least one.
 std::string magnitudeDigits(const Decimal& value);
 

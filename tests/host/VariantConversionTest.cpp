@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 namespace host {
@@ -103,6 +104,33 @@ TEST(VariantConversion, doublesFromTextBeyondTheDoubleRangeOverflow) {
     platformtest::expectThrowsWithText<HostError>(
         [&] { toDouble(Variant(text)); },
         "Overflow while converting variant of type (String) into type (Double)");
+  }
+}
+
+// Each is rounded once to the double: through the extended format the decimal just above the
+// midpoint of 1 and the next double would land on the midpoint, and then round down to 1.
+TEST(VariantConversion, widerValuesRoundOnceToTheDouble) {
+  struct Case {
+    const char* name;
+    Variant value;
+    std::uint64_t bits;
+  };
+  const Case cases[] = {
+      {"decimal just above a midpoint", Decimal{0x204FCE5E, 0x3E2503638E72F1F2, 28, false},
+       0x3FF0000000000001},
+      {"decimal 0.85", Decimal{0, 85, 2, false}, std::bit_cast<std::uint64_t>(0.85)},
+      {"negative decimal zero", Decimal{0, 0, 5, true}, std::bit_cast<std::uint64_t>(-0.0)},
+      {"largest decimal", Decimal{0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF, 0, false},
+       std::bit_cast<std::uint64_t>(0x1p96)},
+      {"smallest decimal", Decimal{0, 1, 28, false}, std::bit_cast<std::uint64_t>(1e-28)},
+      {"wide integer between two doubles", std::int64_t{(1LL << 53) + 1},
+       std::bit_cast<std::uint64_t>(0x1p53)},
+      {"largest unsigned", std::uint64_t{18446744073709551615u},
+       std::bit_cast<std::uint64_t>(0x1p64)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(toDouble(c.value)), c.bits);
   }
 }
 
