@@ -110,12 +110,11 @@ TEST(VariantConversion, doublesFromTextBeyondTheDoubleRangeOverflow) {
 // Each is rounded once to the double: through the extended format the decimal just above the
 // midpoint of 1 and the next double would land on the midpoint, and then round down to 1.
 TEST(VariantConversion, widerValuesRoundOnceToTheDouble) {
-  struct Case {
+  const struct {
     const char* name;
     Variant value;
     std::uint64_t bits;
-  };
-  const Case cases[] = {
+  } rows[] = {
       {"decimal just above a midpoint", Decimal{0x204FCE5E, 0x3E2503638E72F1F2, 28, false},
        0x3FF0000000000001},
       {"decimal 0.85", Decimal{0, 85, 2, false}, std::bit_cast<std::uint64_t>(0.85)},
@@ -128,9 +127,9 @@ TEST(VariantConversion, widerValuesRoundOnceToTheDouble) {
       {"largest unsigned", std::uint64_t{18446744073709551615u},
        std::bit_cast<std::uint64_t>(0x1p64)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(toDouble(c.value)), c.bits);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(toDouble(row.value)), row.bits);
   }
 }
 
