@@ -6,6 +6,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/windows/WideText.h"
 
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -73,9 +74,12 @@ Variant ComObject::takeResult(VARIANT& result) {
 
 Variant ComObject::takeReferencedResult(const VARIANT& reference) {
   ComVariant value;
+  // The system follows one reference, to any type; it refuses a reference to a reference.
   const HRESULT outcome = ::VariantCopyInd(value.get(), const_cast<VARIANT*>(&reference));
-  if (FAILED(outcome)) throw AutomationError(static_cast<std::uint32_t>(outcome), {});
-  if ((V_VT(value.get()) & VT_BYREF) != 0) throw AutomationError(status::TypeMismatch, {});
+  if (outcome == E_OUTOFMEMORY) throw std::bad_alloc();
+  if (FAILED(outcome) || (V_VT(value.get()) & VT_BYREF) != 0) {
+    throw AutomationError(status::TypeMismatch, {});
+  }
   return takeResult(*value.get());
 }
 

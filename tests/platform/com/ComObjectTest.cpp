@@ -279,6 +279,24 @@ TEST_F(ComTest, refusesResultsOfOtherTypesAndFreesThem) {
          V_UNKNOWN(&v) = &plain;
        },
        static_cast<std::uint32_t>(E_NOINTERFACE)},
+      {"reference to a reference to a VARIANT",
+       [](VARIANT& v) {
+         static VARIANT number = [] {
+           VARIANT value;
+           V_VT(&value) = VT_I4;
+           V_I4(&value) = 1;
+           return value;
+         }();
+         static VARIANT inner = [] {
+           VARIANT value;
+           V_VT(&value) = VT_BYREF | VT_VARIANT;
+           V_VARIANTREF(&value) = &number;
+           return value;
+         }();
+         V_VT(&v) = VT_BYREF | VT_VARIANT;
+         V_VARIANTREF(&v) = &inner;
+       },
+       status::TypeMismatch},
       {"error by reference",
        [&](VARIANT& v) {
          V_VT(&v) = VT_BYREF | VT_ERROR;
