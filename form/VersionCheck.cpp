@@ -38,6 +38,15 @@ bool isTextSupported(const platform::Variant& version) {
   return scaled >= static_cast<long double>(MinHostVersion);
 }
 
+// Exactly, as a currency value is: a decimal holds 0.85 itself.
+bool isDecimalSupported(const platform::Decimal& version) {
+  constexpr std::uint8_t ScaleDigits = 4;
+  const platform::WideInteger scaled = version.magnitude() * platform::powerOfTen(ScaleDigits);
+  const platform::WideInteger minimum =
+      platform::WideInteger{MinHostVersion} * platform::powerOfTen(version.scale);
+  return !version.isNegative && scaled >= minimum;
+}
+
 }  // namespace
 
 bool isSupportedHostVersion(const platform::Variant& version) {
@@ -49,6 +58,9 @@ bool isSupportedHostVersion(const platform::Variant& version) {
     case VariantType::Currency:
       return version.as<platform::Currency>().tenThousandths >= MinHostVersion;
     case VariantType::String: return isTextSupported(version);
+    case VariantType::Int64: return isScaledSupported(version.as<std::int64_t>());
+    case VariantType::UInt64: return isScaledSupported(version.as<std::uint64_t>());
+    case VariantType::Decimal: return isDecimalSupported(version.as<platform::Decimal>());
     case VariantType::Empty:
     case VariantType::Boolean:
     case VariantType::Object:

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace host {
 namespace {
@@ -24,6 +25,30 @@ std::string conversionText(std::string_view pattern, platform::VariantType from,
   return text;
 }
 
+// The exact decimal rounded once to the extended format, as numeric text is.
+long double extendedOf(const platform::Decimal& value) {
+  const long double magnitude =
+      *platform::decimalToExtended(platform::magnitudeDigits(value), -std::int64_t{value.scale});
+  return value.isNegative ? -magnitude : magnitude;
+}
+
+// The wide kinds are narrowed, and the decimal rounded, exactly: not through a float.
+template <class Wide>
+std::int32_t narrowed(platform::VariantType from, Wide value) {
+  if (!std::in_range<std::int32_t>(value)) raiseOverflow(from, "Integer");
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t roundedDecimal(const platform::Decimal& value) {
+  constexpr platform::WideInteger NegativeLimit = platform::WideInteger{1} << 31;
+  const platform::WideInteger magnitude = platform::roundedMagnitude(value);
+  if (magnitude > NegativeLimit - (value.isNegative ? 0 : 1)) {
+    raiseOverflow(platform::VariantType::Decimal, "Integer");
+  }
+  const auto integer = static_cast<std::int64_t>(magnitude);
+  return static_cast<std::int32_t>(value.isNegative ? -integer : integer);
+}
+
 // Every numeric alternative as one extended-precision number; text goes through the locale.
 long double numericValue(const platform::Variant& value, std::string_view targetName) {
   using platform::VariantType;
@@ -33,6 +58,9 @@ long double numericValue(const platform::Variant& value, std::string_view target
     case VariantType::Currency:
       return static_cast<long double>(value.as<platform::Currency>().tenThousandths) / CurrencyScale;
     case VariantType::Boolean: return value.as<bool>() ? -1.0L : 0.0L;
+    case VariantType::Int64: return value.as<std::int64_t>();
+    case VariantType::UInt64: return value.as<std::uint64_t>();
+    case VariantType::Decimal: return extendedOf(value.as<platform::Decimal>());
     case VariantType::String:
       if (std::optional<long double> number = readNumericText(value.as<std::string>())) {
         return *number;
@@ -50,10 +78,13 @@ long double numericValue(const platform::Variant& value, std::string_view target
 
 std::int32_t toInteger(const platform::Variant& value) {
   if (value.is<std::int32_t>()) return value.as<std::int32_t>();
+  if (value.is<std::int64_t>()) return narrowed(value.type(), value.as<std::int64_t>());
+  if (value.is<std::uint64_t>()) return narrowed(value.type(), value.as<std::uint64_t>());
+  if (value.is<platform::Decimal>()) return roundedDecimal(value.as<platform::Decimal>());
   const long double rounded = std::nearbyint(numericValue(value, "Integer"));
   if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
         rounded <= std::numeric_limits<std::int32_t>::max())) {
-    throw HostError(conversionText(OverflowText, value.type(), "Integer"));
+    raiseOverflow(value.type(), "Integer");
   }
   return static_cast<std::int32_t>(rounded);
 }
@@ -62,6 +93,7 @@ std::int32_t toInteger(const platform::Variant& value) {
 // becoming an infinity.
 double toDouble(const platform::Variant& value) {
   if (value.is<double>()) return value.as<double>();
+  if (value.is<platform::Decimal>()) return platform::nearestDouble(value.as<platform::Decimal>());
   const long double number = numericValue(value, "Double");
   const double converted = static_cast<double>(number);
   if (std::isinf(converted) && !std::isinf(number)) {
@@ -82,6 +114,9 @@ std::partial_ordering compareNumber(const platform::Variant& value, long double 
     case VariantType::Currency:
     case VariantType::String:
     case VariantType::Boolean:
+    case VariantType::Int64:
+    case VariantType::UInt64:
+    case VariantType::Decimal:
       break;
   }
   return numericValue(value, "Double") <=> number;

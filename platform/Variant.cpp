@@ -12,6 +12,9 @@ std::string_view typeName(VariantType type) {
     case VariantType::String: return "String";
     case VariantType::Boolean: return "Boolean";
     case VariantType::Object: return "Dispatch";
+    case VariantType::Int64: return "Int64";
+    case VariantType::UInt64: return "UInt64";
+    case VariantType::Decimal: return "Decimal";
   }
   return "Unknown";
 }

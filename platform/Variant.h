@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Decimal.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,13 +31,27 @@ struct Currency {
 using ObjectRef = std::shared_ptr<Dispatch>;
 
 // The order matches the alternatives of Variant::Storage.
-enum class VariantType { Empty, Null, Integer, Double, Currency, String, Boolean, Object };
+enum class VariantType {
+  Empty,
+  Null,
+  Integer,
+  Double,
+  Currency,
+  String,
+  Boolean,
+  Object,
+  Int64,
+  UInt64,
+  Decimal
+};
 
-// One automation value, of exactly the types the automation protocol carries.
+// One automation value. The automation protocol carries the first eight kinds; the wide integers
+// and the decimal are what a COM server may answer beyond them, kept exact so that each is
+// rounded once, to the type it is converted to.
 class Variant {
  public:
   using Storage = std::variant<EmptyValue, NullValue, std::int32_t, double, Currency, std::string,
-                               bool, ObjectRef>;
+                               bool, ObjectRef, std::int64_t, std::uint64_t, Decimal>;
 
   Variant() = default;
   Variant(NullValue value) : storage_(value) {}
@@ -46,6 +62,9 @@ class Variant {
   Variant(const char* value) : storage_(std::string(value)) {}
   Variant(bool value) : storage_(value) {}
   Variant(ObjectRef value) : storage_(std::move(value)) {}
+  Variant(std::int64_t value) : storage_(value) {}
+  Variant(std::uint64_t value) : storage_(value) {}
+  Variant(Decimal value) : storage_(value) {}
 
   VariantType type() const { return static_cast<VariantType>(storage_.index()); }
   bool isEmpty() const { return type() == VariantType::Empty; }

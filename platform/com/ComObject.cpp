@@ -6,6 +6,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/windows/WideText.h"
 
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -20,6 +21,16 @@ WORD invokeFlags(CallKind kind) {
     case CallKind::Put: return DISPATCH_PROPERTYPUT;
   }
   return DISPATCH_METHOD;
+}
+
+// An object that is no automation object fails with the system's status for it.
+IDispatch* dispatchOf(IUnknown* object) {
+  if (object == nullptr) return nullptr;
+  IDispatch* dispatch = nullptr;
+  const HRESULT outcome =
+      object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+  if (FAILED(outcome)) throw AutomationError(static_cast<std::uint32_t>(outcome), {});
+  return dispatch;
 }
 
 }  // namespace
@@ -47,17 +58,34 @@ Variant ComObject::invoke(std::string_view name, CallKind kind, std::span<Argume
 }
 
 // An object result is taken over, leaving `result` empty; a type the program has no value for
-// fails with status::TypeMismatch.
+// fails with status::TypeMismatch. A result by reference is the value it points at.
 Variant ComObject::takeResult(VARIANT& result) {
+  if ((V_VT(&result) & VT_BYREF) != 0) return takeReferencedResult(result);
   if (V_VT(&result) == VT_DISPATCH) {
     IDispatch* const object = std::exchange(V_DISPATCH(&result), nullptr);
     V_VT(&result) = VT_EMPTY;
-    if (object == nullptr) return ObjectRef();
-    return ObjectRef(std::make_shared<ComObject>(apartment_, object, cache_));
+    return objectOf(object);
   }
+  if (V_VT(&result) == VT_UNKNOWN) return objectOf(dispatchOf(V_UNKNOWN(&result)));
   std::optional<Variant> value = comValueOf(result, BrokenText::Replaced);
   if (!value) throw AutomationError(status::TypeMismatch, {});
   return std::move(*value);
+}
+
+Variant ComObject::takeReferencedResult(const VARIANT& reference) {
+  ComVariant value;
+  // The system follows one reference, to any type; it refuses a reference to a reference.
+  const HRESULT outcome = ::VariantCopyInd(value.get(), const_cast<VARIANT*>(&reference));
+  if (outcome == E_OUTOFMEMORY) throw std::bad_alloc();
+  if (FAILED(outcome) || (V_VT(value.get()) & VT_BYREF) != 0) {
+    throw AutomationError(status::TypeMismatch, {});
+  }
+  return takeResult(*value.get());
+}
+
+ObjectRef ComObject::objectOf(IDispatch* object) const {
+  if (object == nullptr) return ObjectRef();
+  return ObjectRef(std::make_shared<ComObject>(apartment_, object, cache_));
 }
 
 DISPID ComObject::memberId(std::string_view name) {

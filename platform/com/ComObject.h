@@ -36,6 +36,9 @@ class ComObject : public Dispatch {
 
  private:
   Variant takeResult(VARIANT& result);
+  Variant takeReferencedResult(const VARIANT& reference);
+  // Takes over the reference `object` holds.
+  ObjectRef objectOf(IDispatch* object) const;
 
   DISPID memberId(std::string_view name);
 

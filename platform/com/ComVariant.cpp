@@ -29,15 +29,43 @@ BSTR newText(const std::string& text) {
   return copy;
 }
 
+// A scale beyond 28 or a sign other than the two is no DECIMAL at all.
+std::optional<Variant> decimalOf(const DECIMAL& source) {
+  if (source.scale > Decimal::LargestScale) return std::nullopt;
+  if (source.sign != 0 && source.sign != DECIMAL_NEG) return std::nullopt;
+  return Variant(Decimal{source.Hi32, source.Lo64, source.scale, source.sign == DECIMAL_NEG});
+}
+
+// The DECIMAL's first field is the VARIANT's type, so the type goes in last.
+void storeDecimal(const Decimal& value, VARIANT& target) {
+  DECIMAL& decimal = V_DECIMAL(&target);
+  decimal.Hi32 = value.high;
+  decimal.Lo64 = value.low;
+  decimal.scale = value.scale;
+  decimal.sign = value.isNegative ? DECIMAL_NEG : 0;
+  V_VT(&target) = VT_DECIMAL;
+}
+
 }  // namespace
 
 std::optional<Variant> comValueOf(const VARIANT& source, BrokenText brokenText) {
   switch (V_VT(&source)) {
     case VT_EMPTY: return Variant();
     case VT_NULL: return Variant(NullValue{});
+    case VT_I1: return Variant(std::int32_t{V_I1(&source)});
+    case VT_I2: return Variant(std::int32_t{V_I2(&source)});
     case VT_I4: return Variant(std::int32_t{V_I4(&source)});
+    case VT_INT: return Variant(std::int32_t{V_INT(&source)});
+    case VT_UI1: return Variant(std::int32_t{V_UI1(&source)});
+    case VT_UI2: return Variant(std::int32_t{V_UI2(&source)});
+    case VT_UI4: return Variant(std::uint64_t{V_UI4(&source)});
+    case VT_UINT: return Variant(std::uint64_t{V_UINT(&source)});
+    case VT_I8: return Variant(std::int64_t{V_I8(&source)});
+    case VT_UI8: return Variant(std::uint64_t{V_UI8(&source)});
+    case VT_R4: return Variant(double{V_R4(&source)});
     case VT_R8: return Variant(V_R8(&source));
     case VT_CY: return Variant(Currency{V_CY(&source).int64});
+    case VT_DECIMAL: return decimalOf(V_DECIMAL(&source));
     case VT_BSTR: return textOf(V_BSTR(&source), brokenText);
     case VT_BOOL: return Variant(V_BOOL(&source) != VARIANT_FALSE);
     default: return std::nullopt;
@@ -81,7 +109,15 @@ void storeComValue(const Variant& value, VARIANT& target, const DispatchMaker& m
     case VariantType::Object:
       V_DISPATCH(&target) = makeDispatch(value.as<ObjectRef>());
       V_VT(&target) = VT_DISPATCH;
+      return;    case VariantType::Int64:
+      V_I8(&target) = value.as<std::int64_t>();
+      V_VT(&target) = VT_I8;
       return;
+    case VariantType::UInt64:
+      V_UI8(&target) = value.as<std::uint64_t>();
+      V_VT(&target) = VT_UI8;
+      return;
+    case VariantType::Decimal: storeDecimal(value.as<Decimal>(), target); return;
   }
 }
 

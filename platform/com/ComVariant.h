@@ -32,12 +32,13 @@ using DispatchMaker = std::function<IDispatch*(const ObjectRef&)>;
 // was given as best it can, the server refuses what no operation can be called with.
 enum class BrokenText { Replaced, Refused };
 
-// The automation value of a VARIANT held by value, other than an object; nullopt for a type
-// that no such value has (objects and by-reference VARIANTs among them).
+// The automation value of a VARIANT held by value, other than an object: every integer, float,
+// currency, decimal, text, boolean, empty and null type; nullopt for any other type (objects,
+// errors, dates, arrays, records and by-reference VARIANTs among them).
 std::optional<Variant> comValueOf(const VARIANT& source, BrokenText brokenText);
 
-// The value a by-reference VARIANT points at: a 32-bit integer, a double, or a VARIANT holding
-// a value comValueOf takes; nullopt for any other.
+// The value of a by-reference argument: a 32-bit integer, a double, or a VARIANT holding a value
+// comValueOf takes; nullopt for any other, whose variable no one could store the answer back in.
 std::optional<Variant> referencedComValueOf(const VARIANT& reference, BrokenText brokenText);
 
 // Fills an empty VARIANT: text as a new BSTR, an object as the face `makeDispatch` gives it.

@@ -1,5 +1,6 @@
 #include "platform/socket/WireCodec.h"
 
+#include "platform/AutomationError.h"
 #include "platform/socket/JsonDocument.h"
 #include "platform/socket/JsonWriter.h"
 #include "platform/socket/WireTexts.h"
@@ -366,6 +367,11 @@ void writeValueMember(JsonWriter& writer, const Variant& value, HandleMap& handl
       writer.integer(handles.handleOf(object));
       return;
     }
+    // The protocol carries no such value, and nothing on this side makes one.
+    case VariantType::Int64:
+    case VariantType::UInt64:
+    case VariantType::Decimal:
+      throw AutomationError(status::TypeMismatch, {});
   }
 }
 

@@ -48,6 +48,17 @@ TEST(VersionCheck, comparesOnTheFourDecimalScale) {
       {"double 1e30", 1e30, true},
       {"null", NullValue{}, false},
       {"true", true, false},
+      {"wide integer 1", std::int64_t{1}, true},
+      {"wide integer 0", std::int64_t{0}, false},
+      {"lowest wide integer", std::numeric_limits<std::int64_t>::min(), false},
+      {"largest unsigned integer", std::numeric_limits<std::uint64_t>::max(), true},
+      {"decimal 0.85", platform::Decimal{0, 85, 2, false}, true},
+      {"decimal 0.85 at the largest scale",
+       platform::Decimal{0x1B770903, 0x4E6C4205B4000000, 28, false}, true},
+      {"decimal just below 0.85", platform::Decimal{0x1B770903, 0x4E6C4205B3FFFFFF, 28, false},
+       false},
+      {"decimal 0.84995, which text would round up", platform::Decimal{0, 84995, 5, false}, false},
+      {"negative decimal 0.85", platform::Decimal{0, 85, 2, true}, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

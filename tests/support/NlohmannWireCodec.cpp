@@ -1,5 +1,6 @@
 #include "tests/support/NlohmannWireCodec.h"
 
+#include "platform/AutomationError.h"
 #include "platform/socket/WireTexts.h"
 
 #include <nlohmann/json.hpp>
@@ -302,6 +303,10 @@ json referenceEncodeValue(const Variant& value, HandleMap& handles) {
     case VariantType::String: return {{"string", value.as<std::string>()}};
     case VariantType::Boolean: return {{"bool", value.as<bool>()}};
     case VariantType::Object: return encodeObject(value.as<ObjectRef>(), handles);
+    case VariantType::Int64:
+    case VariantType::UInt64:
+    case VariantType::Decimal:
+      throw AutomationError(status::TypeMismatch, {});
   }
   return {{"empty", nullptr}};
 }

@@ -29,6 +29,13 @@ inline std::string spelledValue(const platform::Variant& value) {
       std::snprintf(address, sizeof address, "%p", static_cast<void*>(value.as<platform::ObjectRef>().get()));
       return text + address;
     }
+    case platform::VariantType::Int64: return text + std::to_string(value.as<std::int64_t>());
+    case platform::VariantType::UInt64: return text + std::to_string(value.as<std::uint64_t>());
+    case platform::VariantType::Decimal: {
+      const platform::Decimal& number = value.as<platform::Decimal>();
+      return text + (number.isNegative ? "-" : "") + platform::magnitudeDigits(number) + "e-" +
+             std::to_string(number.scale);
+    }
   }
   return text;
 }

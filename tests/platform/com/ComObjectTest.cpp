@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -65,6 +66,16 @@ struct ComTest : ::testing::Test {
   std::shared_ptr<ComApartment> apartment = std::make_shared<ComApartment>();
   RecordingDispatch server;
   std::vector<std::string> seen;
+
+  // The result of a call whose server fills its result with `fill`.
+  Variant resultOf(const std::function<void(VARIANT&)>& fill) {
+    RecordingDispatch answering;
+    answering.on(L"Get", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+      fill(*result);
+      return S_OK;
+    });
+    return clientOf(apartment, answering)->invoke("Get", CallKind::Method, {});
+  }
 
   RecordingDispatch::Member recordingEcho() {
     return [this](DISPPARAMS& params, VARIANT* result, EXCEPINFO* info) {
@@ -142,34 +153,162 @@ TEST_F(ComTest, takesTheResultsTheProgramHasValuesFor) {
        [](VARIANT& v) { V_VT(&v) = VT_BSTR; V_BSTR(&v) = ::SysAllocString(L"a\xD800"); },
        "a\xEF\xBF\xBD"},
       {"nothing stored", [](VARIANT&) {}, Variant()},
+      {"no object as IUnknown", [](VARIANT& v) { V_VT(&v) = VT_UNKNOWN; V_UNKNOWN(&v) = nullptr; },
+       ObjectRef()},
+      {"float widened exactly", [](VARIANT& v) { V_VT(&v) = VT_R4; V_R4(&v) = 0.85f; },
+       double{0.85f}},
+      {"lowest 64-bit integer",
+       [](VARIANT& v) { V_VT(&v) = VT_I8; V_I8(&v) = std::numeric_limits<std::int64_t>::min(); },
+       std::numeric_limits<std::int64_t>::min()},
+      {"negative decimal",
+       [](VARIANT& v) {
+         V_VT(&v) = VT_DECIMAL;
+         V_DECIMAL(&v).sign = DECIMAL_NEG;
+         V_DECIMAL(&v).scale = 28;
+         V_DECIMAL(&v).Hi32 = 0xFFFFFFFF;
+         V_DECIMAL(&v).Lo64 = 1;
+       },
+       Decimal{0xFFFFFFFF, 1, 28, true}},
+      {"integer by reference",
+       [](VARIANT& v) {
+         static SHORT count = -7;
+         V_VT(&v) = VT_BYREF | VT_I2;
+         V_I2REF(&v) = &count;
+       },
+       std::int32_t{-7}},
+      {"text by reference",
+       [](VARIANT& v) {
+         static BSTR text = ::SysAllocString(L"0.85");
+         V_VT(&v) = VT_BYREF | VT_BSTR;
+         V_BSTRREF(&v) = &text;
+       },
+       "0.85"},
+      {"a value in a VARIANT by reference",
+       [](VARIANT& v) {
+         static VARIANT inner = [] {
+           VARIANT value;
+           V_VT(&value) = VT_UI4;
+           V_UI4(&value) = 4294967295u;
+           return value;
+         }();
+         V_VT(&v) = VT_BYREF | VT_VARIANT;
+         V_VARIANTREF(&v) = &inner;
+       },
+       std::uint64_t{4294967295u}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingDispatch answering;
-    answering.on(L"Get", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-      c.fill(*result);
-      return S_OK;
-    });
-    EXPECT_EQ(call(clientOf(apartment, answering), "Get"), c.expected);
+    EXPECT_EQ(resultOf(c.fill), c.expected);
   }
 }
 
-TEST_F(ComTest, refusesResultsOfOtherTypesAndFreesThem) {
+// An object that is no automation object.
+class PlainUnknown : public IUnknown {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    *object = nullptr;
+    if (iid != IID_IUnknown) return E_NOINTERFACE;
+    *object = this;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references; }
+
+  ULONG references = 0;
+};
+
+TEST_F(ComTest, takesObjectsAsIUnknownAndByReference) {
   RecordingDispatch given;
+  given.on(L"Name", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    V_VT(result) = VT_I4;
+    V_I4(result) = 42;
+    return S_OK;
+  });
+  IDispatch* referenced = given.newReference();
   server.on(L"Unknown", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
     V_VT(result) = VT_UNKNOWN;
     V_UNKNOWN(result) = given.newReference();
     return S_OK;
   });
-  server.on(L"Short", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-    V_VT(result) = VT_I2;
-    V_I2(result) = 5;
+  server.on(L"ByReference", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    V_VT(result) = VT_BYREF | VT_DISPATCH;
+    V_DISPATCHREF(result) = &referenced;
     return S_OK;
   });
   const ObjectRef client = clientOf(apartment, server);
-  expectAutomationError([&] { call(client, "Unknown"); }, status::TypeMismatch, "");
-  expectAutomationError([&] { call(client, "Short"); }, status::TypeMismatch, "");
+  for (const char* name : {"Unknown", "ByReference"}) {
+    SCOPED_TRACE(name);
+    const Variant object = call(client, name);
+    ASSERT_TRUE(object.is<ObjectRef>());
+    EXPECT_EQ(call(object.as<ObjectRef>(), "Name"), Variant(std::int32_t{42}));
+  }
+  referenced->Release();
   EXPECT_EQ(given.references(), 0u);
+}
+
+TEST_F(ComTest, refusesResultsOfOtherTypesAndFreesThem) {
+  PlainUnknown plain;
+  SCODE referencedError = DISP_E_PARAMNOTFOUND;
+  struct Case {
+    const char* name;
+    std::function<void(VARIANT&)> fill;
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {"error", [](VARIANT& v) { V_VT(&v) = VT_ERROR; V_ERROR(&v) = DISP_E_PARAMNOTFOUND; },
+       status::TypeMismatch},
+      {"date", [](VARIANT& v) { V_VT(&v) = VT_DATE; V_DATE(&v) = 2.5; }, status::TypeMismatch},
+      {"array",
+       [](VARIANT& v) {
+         V_VT(&v) = VT_ARRAY | VT_I4;
+         V_ARRAY(&v) = ::SafeArrayCreateVector(VT_I4, 0, 3);
+       },
+       status::TypeMismatch},
+      {"decimal beyond the largest scale",
+       [](VARIANT& v) {
+         V_VT(&v) = VT_DECIMAL;
+         V_DECIMAL(&v).scale = 29;
+         V_DECIMAL(&v).Lo64 = 1;
+       },
+       status::TypeMismatch},
+      {"object that is no automation object",
+       [&](VARIANT& v) {
+         V_VT(&v) = VT_UNKNOWN;
+         plain.AddRef();
+         V_UNKNOWN(&v) = &plain;
+       },
+       static_cast<std::uint32_t>(E_NOINTERFACE)},
+      {"reference to a reference to a VARIANT",
+       [](VARIANT& v) {
+         static VARIANT number = [] {
+           VARIANT value;
+           V_VT(&value) = VT_I4;
+           V_I4(&value) = 1;
+           return value;
+         }();
+         static VARIANT inner = [] {
+           VARIANT value;
+           V_VT(&value) = VT_BYREF | VT_VARIANT;
+           V_VARIANTREF(&value) = &number;
+           return value;
+         }();
+         V_VT(&v) = VT_BYREF | VT_VARIANT;
+         V_VARIANTREF(&v) = &inner;
+       },
+       status::TypeMismatch},
+      {"error by reference",
+       [&](VARIANT& v) {
+         V_VT(&v) = VT_BYREF | VT_ERROR;
+         V_ERRORREF(&v) = &referencedError;
+       },
+       status::TypeMismatch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectAutomationError([&] { resultOf(c.fill); }, c.code, "");
+  }
+  EXPECT_EQ(plain.references, 0u);
 }
 
 TEST_F(ComTest, passesArgumentsLastFirstAndWritesByReferenceStorageBack) {

@@ -204,6 +204,20 @@ TEST(WireCodec, refusesValuesThatDoNotFitTheirType) {
   }
 }
 
+// Only a COM server answers in these; nothing may put one on the socket, nor in the reference
+// codec.
+TEST(WireCodec, refusesValuesTheProtocolDoesNotCarry) {
+  FixedHandles handles;
+  const Variant values[] = {std::int64_t{1}, std::uint64_t{1}, Decimal{0, 85, 2, false}};
+  for (const Variant& value : values) {
+    SCOPED_TRACE(std::string(typeName(value.type())));
+    platformtest::expectAutomationError([&] { valueText(value, handles); }, status::TypeMismatch,
+                                        "");
+    platformtest::expectAutomationError(
+        [&] { platformtest::referenceEncodeValue(value, handles); }, status::TypeMismatch, "");
+  }
+}
+
 TEST(WireCodec, writesCallsAndReleasesAsTheProtocolShowsThem) {
   FixedHandles handles;
   std::vector<Argument> args{{std::int32_t{12}, true}, {0.5, false}};
