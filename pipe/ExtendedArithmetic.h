@@ -14,23 +14,49 @@ class FloatingPointError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+namespace detail {
+
+// `value` as the compiler must take it: read from memory at run time, whatever it knows of it,
+// so that it cannot work out an operation on it while compiling and spare the hardware's flag.
+template <class T>
+T atRunTime(T value) {
+  __asm__("" : "+m"(value));
+  return value;
+}
+
+}  // namespace detail
+
 // A number in the extended format (long double: 64-bit significand, round to nearest), with
 // the hardware's operations and nothing else: a formula over it is checked as a whole by
 // `evaluated`.
 class Extended {
  public:
-  Extended(std::int32_t value) : value_(value) {}
-  Extended(long double value) : value_(value) {}
-  Extended(double value) : value_(value) {}
+  Extended(std::int32_t value) : value_(detail::atRunTime(value)) {}
+  Extended(long double value) : value_(detail::atRunTime(value)) {}
+  Extended(double value) : value_(detail::atRunTime(value)) {}
 
   long double value() const { return value_; }
 
-  friend Extended operator+(Extended left, Extended right) { return left.value_ + right.value_; }
-  friend Extended operator-(Extended left, Extended right) { return left.value_ - right.value_; }
-  friend Extended operator*(Extended left, Extended right) { return left.value_ * right.value_; }
-  friend Extended operator/(Extended left, Extended right) { return left.value_ / right.value_; }
+  friend Extended operator+(Extended left, Extended right) {
+    return Result{left.value_ + right.value_};
+  }
+  friend Extended operator-(Extended left, Extended right) {
+    return Result{left.value_ - right.value_};
+  }
+  friend Extended operator*(Extended left, Extended right) {
+    return Result{left.value_ * right.value_};
+  }
+  friend Extended operator/(Extended left, Extended right) {
+    return Result{left.value_ / right.value_};
+  }
 
  private:
+  // An operation's result, made at run time from operands that were.
+  struct Result {
+    long double value;
+  };
+  Extended(Result result) : value_(result.value) {}
+
   long double value_;
 };
 

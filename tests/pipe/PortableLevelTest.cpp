@@ -1,5 +1,6 @@
 #include "pipe/ExtendedSineCosine.h"
 #include "pipe/SectorAssembly.h"
+#include "tests/pipe/FreshThread.h"
 #include "tests/pipe/GeneratorRig.h"
 #include "tests/support/DoublePrecisionX87.h"
 
@@ -10,7 +11,6 @@
 #include <ios>
 #include <functional>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace pipetest {
@@ -93,7 +93,7 @@ const RunCase Runs[] = {
 };
 
 // Where a run computes: on the test's thread as it is, with the x87 unit lowered to 53 bits
-// (the precision a Windows thread starts with), and on a thread of its own, which under Windows
+// (the precision a Windows thread starts with), and on a thread of its own, which on Windows
 // starts at 53 bits. The generator sets its own precision, so every way gives the same level.
 struct Setting {
   const char* name;
@@ -107,8 +107,7 @@ const Setting Settings[] = {
        const testsupport::DoublePrecisionX87 lowered;
        generation();
      }},
-    {"on a new thread",
-     [](const std::function<void()>& generation) { std::thread(generation).join(); }},
+    {"on a fresh thread", &runOnAFreshThread},
 };
 
 TEST(PortableLevel, runsGiveTheSameLevelBitForBitOnEveryPlatform) {
