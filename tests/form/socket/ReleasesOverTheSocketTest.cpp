@@ -7,6 +7,7 @@
 #include "standin/SampleLevel.h"
 #include "tests/platform/socket/ServerThread.h"
 #include "tests/support/FakeFormView.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/socket/ConnectionTap.h"
 #include "tests/support/socket/TestRuntimeDir.h"
 
@@ -28,6 +29,7 @@ constexpr std::chrono::seconds SettleWait{10};
 
 // The window's behaviour with a fake view and the socket client, as the program runs it, against
 // the stand-in's level served by the real server, with a tap on the connection between them.
+// The served objects go through a recording host, which can make a call fail.
 struct SocketSession {
   SocketSession() { form->handle(&forms::TForm1::FormCreate); }
 
@@ -43,7 +45,8 @@ struct SocketSession {
 
   platformtest::TestRuntimeDir runtime;
   standin::Level level = standin::makeSampleLevel();
-  platformtest::ServerThread server{"JED.Served", standin::makeApplicationObject(level)};
+  testsupport::RecordingHost served{standin::makeApplicationObject(level)};
+  platformtest::ServerThread server{"JED.Served", served.createObject("JED.App")};
   ConnectionTap tap{editorSocket(), server.server().socketPath()};
   platform::SocketObjectFactory factory;
   host::ToolState state;
@@ -111,6 +114,25 @@ TEST(ReleasesOverTheSocket, afterEachEventTheHostHoldsOnlyWhatTheToolHolds) {
   expectSettled("a run");
   session.pressCreate();
   expectSettled("DONE");
+}
+
+// A box waits on the user: before it opens, the host gets what the event has let go of so far,
+// here the two level objects of a refresh that failed at its last call.
+TEST(ReleasesOverTheSocket, aBoxOpensOnceTheHostHasTheReleasesOfItsEvent) {
+  SocketSession session;
+  session.served.failEvery("GetSurface", {0x80020009, "No surface here"});
+  std::set<int> heldWhileTheBoxIsOpen;
+  std::set<int> toolWhileTheBoxIsOpen;
+  session.view.whileBoxIsOpen = [&] {
+    const std::vector<int> tool = toolHandles(session.state);
+    toolWhileTheBoxIsOpen = std::set<int>(tool.begin(), tool.end());
+    heldWhileTheBoxIsOpen = heldOnceSettled(session.tap, toolWhileTheBoxIsOpen);
+  };
+  session.switchBack();
+  ASSERT_EQ(session.view.messages.shown.size(), 1u);
+  EXPECT_EQ(session.view.messages.shown[0].text, "No surface here.");
+  EXPECT_FALSE(session.state.CurSurface.hasObject());
+  EXPECT_EQ(heldWhileTheBoxIsOpen, toolWhileTheBoxIsOpen);
 }
 
 // At the end the tool state lets go of NewSurface, NewSector, CurSurface and CurSector, and of
