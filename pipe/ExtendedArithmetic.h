@@ -97,7 +97,7 @@ constexpr std::uint16_t RaisedFaultBits = 0x01 | 0x04 | 0x08;
 
 // The x87 status word, read once `inputs` are complete in memory and before anything after is
 // read from it. The C library's flag functions save and load the unit's whole environment
-// instead, some fifty times as long.
+// instead, many times as long.
 template <class Inputs>
 std::uint16_t x87StatusAt(const Inputs& inputs) {
   std::uint16_t status = 0;
@@ -124,9 +124,9 @@ bool hasRaisedFaultAfter(const Result& result) {
 
 // The result of `formula`, a callable that takes a number type's value as a tag and computes
 // with that type: `[&]<class Number>(Number) { return stored(Number{a} * b); }`. The formula is
-// worked out with plain operations between one clearing and one test of the sticky flags; only
-// when one was raised is it worked out again with every operation checked, so that the error
-// is the one the first faulting operation gives. A formula makes no host call, so working it
+// worked out with plain operations, with the sticky flags clear before it and tested once
+// after it; only when one was raised is it worked out again with every operation checked, so
+// that the error is the one the first faulting operation gives. A formula makes no host call, so working it
 // out twice changes nothing else.
 template <class Formula>
 auto evaluated(const Formula& formula) {
