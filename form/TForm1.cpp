@@ -26,13 +26,30 @@ constexpr char TooOldText[] = "REQUIRES JED VERSION 8.5 OR HIGHER";
 // The host's plan view, in which a surface is selected.
 constexpr std::int32_t SurfaceMapMode = 1;
 
+// Sends the releases a handler's objects left waiting when the handler ends, however it ends
+// (an error box comes after): the program then waits on its user, and the host is not to hold
+// the objects let go of until the next event.
+class ReleasesSentAtEnd {
+ public:
+  explicit ReleasesSentAtEnd(platform::ObjectFactory& automation) : automation_(automation) {}
+  ReleasesSentAtEnd(const ReleasesSentAtEnd&) = delete;
+  ReleasesSentAtEnd& operator=(const ReleasesSentAtEnd&) = delete;
+  ~ReleasesSentAtEnd() { automation_.sendPendingReleases(); }
+
+ private:
+  platform::ObjectFactory& automation_;
+};
+
 }  // namespace
 
 TForm1::TForm1(FormView& view, host::ToolState& state, platform::ObjectFactory& automation)
     : view_(view), boxes_(view), state_(state), automation_(automation) {}
 
 void TForm1::handle(Handler handler) {
-  runGuarded(boxes_, [this, handler] { (this->*handler)(); });
+  runGuarded(boxes_, [this, handler] {
+    const ReleasesSentAtEnd releases(automation_);
+    (this->*handler)();
+  });
 }
 
 void TForm1::activationChanged(bool isActive) {
@@ -100,7 +117,11 @@ std::string TForm1::modeCaption() const { return view_.caption(Button::RLButton)
 
 std::string TForm1::boxText(pipes::EditBox box) const { return view_.boxText(box); }
 
-void TForm1::showMessage(const std::string& text) { boxes_.showMessage(text); }
+// The box waits on the user, so the host gets what the handler has let go of so far first.
+void TForm1::showMessage(const std::string& text) {
+  automation_.sendPendingReleases();
+  boxes_.showMessage(text);
+}
 
 void TForm1::focusBox(pipes::EditBox box) { view_.focusBox(box); }
 

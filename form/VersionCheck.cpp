@@ -1,6 +1,7 @@
 #include "form/VersionCheck.h"
 
 #include "host/VariantConversion.h"
+#include "pipe/ExtendedArithmetic.h"
 
 #include <cmath>
 #include <compare>
@@ -49,8 +50,10 @@ bool isDecimalSupported(const platform::Decimal& version) {
 
 }  // namespace
 
+// The scale's products need the extended format's 64 bits whatever the thread was set to.
 bool isSupportedHostVersion(const platform::Variant& version) {
   using platform::VariantType;
+  const pipes::ExtendedPrecisionScope precision;
   switch (version.type()) {
     case VariantType::Null: return false;
     case VariantType::Integer: return isScaledSupported(version.as<std::int32_t>());

@@ -57,33 +57,27 @@ std::vector<platform::Argument> wireArguments(std::initializer_list<HostArgument
   return wire;
 }
 
-using StoredValue = std::variant<std::monostate, std::int32_t, double>;
-
-StoredValue convertedFor(const HostArgument& argument, const platform::Variant& value) {
-  if (std::holds_alternative<std::int32_t*>(argument.target())) return toInteger(value);
-  if (std::holds_alternative<double*>(argument.target())) return toDouble(value);
-  return {};
+// The host's value converted to the type of the argument's variable, in place.
+void convertFor(const HostArgument& argument, platform::Variant& value) {
+  if (std::holds_alternative<std::int32_t*>(argument.target())) value = toInteger(value);
+  if (std::holds_alternative<double*>(argument.target())) value = toDouble(value);
 }
 
-void store(const HostArgument& argument, const StoredValue& value) {
+void store(const HostArgument& argument, const platform::Variant& value) {
   if (auto* integer = std::get_if<std::int32_t*>(&argument.target())) {
-    **integer = std::get<std::int32_t>(value);
+    **integer = value.as<std::int32_t>();
   }
-  if (auto* real = std::get_if<double*>(&argument.target())) **real = std::get<double>(value);
+  if (auto* real = std::get_if<double*>(&argument.target())) **real = value.as<double>();
 }
 
 // Every value is converted before any is stored, so a value that fails to convert leaves all
 // of the caller's variables as they were.
 void storeBack(std::initializer_list<HostArgument> arguments,
-               const std::vector<platform::Argument>& wire) {
-  std::vector<StoredValue> values;
-  values.reserve(arguments.size());
+               std::vector<platform::Argument>& wire) {
   std::size_t index = 0;
-  for (const HostArgument& argument : arguments) {
-    values.push_back(convertedFor(argument, wire[index++].value));
-  }
+  for (const HostArgument& argument : arguments) convertFor(argument, wire[index++].value);
   index = 0;
-  for (const HostArgument& argument : arguments) store(argument, values[index++]);
+  for (const HostArgument& argument : arguments) store(argument, wire[index++].value);
 }
 
 // Invokes without translating the failure, so that callers can tell an unknown name apart.

@@ -89,14 +89,14 @@ std::int32_t toInteger(const platform::Variant& value) {
   return static_cast<std::int32_t>(rounded);
 }
 
-// Numeric text may name a finite number beyond the range of double; it overflows rather than
-// becoming an infinity.
+// Numeric text may name a number beyond the range of double, or even of the extended format;
+// it overflows rather than becoming an infinity. Nothing but a double can hand in an infinity.
 double toDouble(const platform::Variant& value) {
   if (value.is<double>()) return value.as<double>();
   if (value.is<platform::Decimal>()) return platform::nearestDouble(value.as<platform::Decimal>());
   const long double number = numericValue(value, "Double");
   const double converted = static_cast<double>(number);
-  if (std::isinf(converted) && !std::isinf(number)) {
+  if (std::isinf(converted)) {
     throw HostError(conversionText(OverflowText, value.type(), "Double"));
   }
   return converted;

@@ -11,6 +11,20 @@ constexpr char InvalidOperationText[] = "Invalid floating point operation";
 
 constexpr int CheckedFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
+// The x87 control word's precision control (64-bit significand: both bits set) and rounding
+// control (to nearest: both bits clear).
+constexpr std::uint16_t PrecisionBits = 0x300;
+constexpr std::uint16_t RoundingBits = 0xc00;
+constexpr std::uint16_t SixtyFourBitPrecision = 0x300;
+
+std::uint16_t x87ControlWord() {
+  std::uint16_t word = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+
+void setX87ControlWord(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+
 // One operation raises at most one of the three.
 void throwForRaisedFlags() {
   const int raised = std::fetestexcept(CheckedFlags);
@@ -44,27 +58,32 @@ long double checkedBinary(Operation operation, long double left, long double rig
 
 }  // namespace
 
-Extended::Extended(double value)
+CheckedExtended::CheckedExtended(double value)
     : value_(checkedUnary<long double>([](double x) -> long double { return x; }, value)) {}
 
-Extended operator+(Extended left, Extended right) {
+CheckedExtended operator+(CheckedExtended left, CheckedExtended right) {
   return checkedBinary([](long double x, long double y) { return x + y; }, left.value_,
                        right.value_);
 }
 
-Extended operator-(Extended left, Extended right) {
+CheckedExtended operator-(CheckedExtended left, CheckedExtended right) {
   return checkedBinary([](long double x, long double y) { return x - y; }, left.value_,
                        right.value_);
 }
 
-Extended operator*(Extended left, Extended right) {
+CheckedExtended operator*(CheckedExtended left, CheckedExtended right) {
   return checkedBinary([](long double x, long double y) { return x * y; }, left.value_,
                        right.value_);
 }
 
-Extended operator/(Extended left, Extended right) {
+CheckedExtended operator/(CheckedExtended left, CheckedExtended right) {
   return checkedBinary([](long double x, long double y) { return x / y; }, left.value_,
                        right.value_);
+}
+
+double stored(CheckedExtended value) {
+  return checkedUnary<double>([](long double x) { return static_cast<double>(x); },
+                              value.value());
 }
 
 SineCosine sineCosine(double angle) {
@@ -75,9 +94,12 @@ SineCosine sineCosine(double angle) {
   return result;
 }
 
-double stored(Extended value) {
-  return checkedUnary<double>([](long double x) { return static_cast<double>(x); },
-                              value.value());
+ExtendedPrecisionScope::ExtendedPrecisionScope() : callersControlWord_(x87ControlWord()) {
+  const auto word = static_cast<std::uint16_t>(
+      (callersControlWord_ & ~(PrecisionBits | RoundingBits)) | SixtyFourBitPrecision);
+  setX87ControlWord(word);
 }
+
+ExtendedPrecisionScope::~ExtendedPrecisionScope() { setX87ControlWord(callersControlWord_); }
 
 }  // namespace pipes

@@ -136,10 +136,8 @@ SignificantDigits significantDigitsOf(const ScannedNumber& number) {
 
 // The extended-format value nearest to the digits.
 long double toExtended(const SignificantDigits& significant) {
-  const std::optional<long double> value = platform::decimalToExtended(
+  return platform::decimalToExtended(
       significant.digits, significant.order - static_cast<std::int64_t>(significant.digits.size()) + 1);
-  assert(value && "a number inside the double range is inside the extended range");
-  return *value;
 }
 
 std::optional<double> magnitudeOf(const ScannedNumber& number) {

@@ -4,6 +4,7 @@
 #include "host/HostHandle.h"
 #include "host/ToolState.h"
 #include "host/VariantConversion.h"
+#include "pipe/ExtendedArithmetic.h"
 #include "pipe/GenerationSetUp.h"
 #include "pipe/PipeWindow.h"
 #include "pipe/RingGeometry.h"
@@ -117,6 +118,7 @@ void buildSector(host::ToolState& state, const GenerationPlan& plan, std::int32_
 }  // namespace
 
 void CreateSectors(PipeWindow& window, host::ToolState& state) {
+  const ExtendedPrecisionScope precision;
   const GenerationPlan plan = PrepareGeneration(window, state);
   for (std::int32_t sector = 1; sector <= state.SectorCount; ++sector) {
     buildSector(state, plan, sector);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,15 @@ constexpr int SignificandBits = 64;
 // are decided exactly.
 constexpr std::int64_t LargestDecimalOrder = 4933;
 constexpr std::int64_t SmallestDecimalOrder = -4952;
+// A point where the rounding changes (a tie between two extended values, or an end of the
+// normal range) has at most 11,516 significant digits: an odd 65-bit number times 2^-16447 at
+// the bottom of the range, that is times 5^16447 over a power of ten. Digits past these only
+// tell on which side of such a point the value lies, and a non-zero digit in their place tells
+// the same; so every text costs at most this many digits of arithmetic.
+constexpr std::size_t MaxSignificantDigits = 11'520;
+constexpr char StickyDigit = '1';
+// Digits taken into the number per step, so that a step's factor fits a limb.
+constexpr std::size_t DigitsPerStep = 9;
 // Exponent digits past this size cannot matter to a text of any length the program is handed.
 constexpr std::int64_t ExponentCeiling = 1'000'000'000'000;
 
@@ -39,7 +50,17 @@ void multiplyAdd(BigNumber& number, std::uint32_t factor, std::uint32_t addend) 
 
 BigNumber fromDigits(std::string_view digits) {
   BigNumber number;
-  for (char digit : digits) multiplyAdd(number, 10, static_cast<std::uint32_t>(digit - '0'));
+  while (!digits.empty()) {
+    const std::string_view step = digits.substr(0, DigitsPerStep);
+    digits.remove_prefix(step.size());
+    std::uint32_t factor = 1;
+    std::uint32_t value = 0;
+    for (char digit : step) {
+      factor *= 10;
+      value = value * 10 + static_cast<std::uint32_t>(digit - '0');
+    }
+    multiplyAdd(number, factor, value);
+  }
   return number;
 }
 
@@ -131,14 +152,22 @@ std::optional<std::int64_t> takeExponent(std::string_view& rest) {
 
 }  // namespace
 
-std::optional<long double> decimalToExtended(std::string_view digits, std::int64_t exponent) {
+long double decimalToExtended(std::string_view digits, std::int64_t exponent) {
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string_view::npos) return 0.0L;
   const std::size_t last = digits.find_last_not_of('0');
   exponent += static_cast<std::int64_t>(digits.size() - 1 - last);
   digits = digits.substr(first, last + 1 - first);
   const std::int64_t order = exponent + static_cast<std::int64_t>(digits.size()) - 1;
-  if (order > LargestDecimalOrder || order < SmallestDecimalOrder) return std::nullopt;
+  if (order > LargestDecimalOrder) return std::numeric_limits<long double>::infinity();
+  if (order < SmallestDecimalOrder) return 0.0L;
+  // The digits left out end in a non-zero one, since trailing zeros are gone.
+  std::string bounded;
+  if (digits.size() > MaxSignificantDigits) {
+    bounded.assign(digits.substr(0, MaxSignificantDigits)).push_back(StickyDigit);
+    exponent += static_cast<std::int64_t>(digits.size() - bounded.size());
+    digits = bounded;
+  }
 
   BigNumber numerator = fromDigits(digits);
   BigNumber denominator{1};
@@ -156,7 +185,11 @@ std::optional<long double> decimalToExtended(std::string_view digits, std::int64
   }
   // The 65 bits left-aligned in 128, and what the division left as a bit below them all.
   const Wide aligned = (quotient.value << (WideBits - (SignificandBits + 1))) | Wide{quotient.hasRemainder};
-  return roundedToExtended(aligned, binaryExponent + SignificandBits, false);
+  const int alignedExponent = binaryExponent + SignificandBits;
+  if (const std::optional<long double> value = roundedToExtended(aligned, alignedExponent, false)) {
+    return *value;
+  }
+  return alignedExponent > 0 ? std::numeric_limits<long double>::infinity() : 0.0L;
 }
 
 std::optional<long double> extendedFromText(std::string_view text) {
@@ -170,10 +203,9 @@ std::optional<long double> extendedFromText(std::string_view text) {
   if (!exponent || !rest.empty()) return std::nullopt;
   std::string digits(integerDigits);
   digits.append(fractionDigits);
-  const std::optional<long double> magnitude =
+  const long double magnitude =
       decimalToExtended(digits, *exponent - static_cast<std::int64_t>(fractionDigits.size()));
-  if (!magnitude) return std::nullopt;
-  return isNegative ? -*magnitude : *magnitude;
+  return isNegative ? -magnitude : magnitude;
 }
 
 }  // namespace platform

@@ -20,6 +20,12 @@ class ObjectFactory {
 
   // Throws ObjectCreationError when the object cannot be created.
   virtual ObjectRef createObject(std::string_view progId) = 0;
+
+  // The program is about to wait (an event has made its last call, or a box waits on the
+  // user): a transport that holds releases back to send them with the next call sends them
+  // now, so that the server does not keep objects let go of until the next event. Never throws
+  // and waits for nothing. One that releases at once has nothing to do.
+  virtual void sendPendingReleases() {}
 };
 
 }  // namespace platform

@@ -82,8 +82,9 @@ SuccessReply ClientConnection::exchange(std::int64_t id, std::span<Argument> arg
   throw AutomationError(failure.code, std::move(failure.description));
 }
 
+// The connection cannot be used: nothing more goes out on it.
 void ClientConnection::failCall() {
-  close();
+  fd_.reset();
   throw AutomationError(status::CallFailed, {});
 }
 
@@ -112,6 +113,23 @@ void ClientConnection::release(Handle handle) noexcept {
   } catch (const std::exception&) {
     close();
   }
+}
+
+void ClientConnection::sendPendingReleases() noexcept {
+  if (!isOpen() || pendingReleases_.empty()) {
+    return;
+  }
+  try {
+    pendingReleases_.erase(0, sendSome(fd_.get(), pendingReleases_));
+  } catch (const std::system_error&) {
+    // The next call meets the broken connection and fails as a call does.
+  }
+}
+
+void ClientConnection::close() noexcept {
+  sendPendingReleases();
+  pendingReleases_.clear();
+  fd_.reset();
 }
 
 std::string_view ClientConnection::withPendingReleases() {

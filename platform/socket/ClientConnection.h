@@ -23,15 +23,20 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection>,
   explicit ClientConnection(UniqueFd fd);
   ClientConnection(const ClientConnection&) = delete;
   ClientConnection& operator=(const ClientConnection&) = delete;
-  ~ClientConnection() override = default;
+  ~ClientConnection() override { close(); }
 
   // Stores the final values of by-reference arguments back into `args`. Throws AutomationError.
   Variant call(Handle object, std::string_view name, CallKind kind, std::span<Argument> args);
   // Drops one reference the server holds for us. Runs as a reference goes, so it never throws.
   // The release goes out with the next call, in the same write and ahead of it, so that it
-  // costs neither side a wake-up of its own; closing the connection drops it anyway.
+  // costs neither side a wake-up of its own, or before that when the program goes idle.
   void release(Handle handle) noexcept;
-  void close() { fd_.reset(); }
+  // Writes the releases not sent yet in one write that waits for nothing; what the socket does
+  // not take goes with the next call. A broken connection is left for the next call to find.
+  void sendPendingReleases() noexcept;
+  // Sends the releases not sent yet, so that the server sees each in its order before the end,
+  // and closes the connection.
+  void close() noexcept;
   bool isOpen() const { return fd_.isOpen(); }
 
  private:

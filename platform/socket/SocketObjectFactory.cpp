@@ -49,6 +49,14 @@ SocketObjectFactory::~SocketObjectFactory() {
   }
 }
 
+void SocketObjectFactory::sendPendingReleases() {
+  for (const auto& weak : connections_) {
+    if (const auto connection = weak.lock()) {
+      connection->sendPendingReleases();
+    }
+  }
+}
+
 ObjectRef SocketObjectFactory::createObject(std::string_view progId) {
   if (!isPlainName(progId)) {
     refuse(NotPlainNameText, progId);

@@ -22,6 +22,7 @@ class SocketObjectFactory : public ObjectFactory {
   ~SocketObjectFactory() override;
 
   ObjectRef createObject(std::string_view progId) override;
+  void sendPendingReleases() override;
 
  private:
   uid_t user_;

@@ -1,6 +1,7 @@
 #include "form/VersionCheck.h"
 
 #include "host/HostError.h"
+#include "tests/support/DoublePrecisionX87.h"
 #include "tests/support/ScriptedObject.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,9 @@ TEST(VersionCheck, comparesOnTheFourDecimalScale) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(forms::isSupportedHostVersion(row.version), row.isSupported);
+    // A thread at 53 bits, as Windows starts its threads, would round the products to 8500.
+    const testsupport::DoublePrecisionX87 lowered;
+    EXPECT_EQ(forms::isSupportedHostVersion(row.version), row.isSupported) << "at 53 bits";
   }
 }
 

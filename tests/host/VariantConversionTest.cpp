@@ -96,14 +96,30 @@ TEST(VariantConversion, refusesWhatIsNoNumber) {
   }
 }
 
-TEST(VariantConversion, doublesFromTextBeyondTheDoubleRangeOverflow) {
+// One rule at both ends: text too large for a double overflows, whether or not the extended
+// format holds it, and text too small for either reads as zero of its sign.
+TEST(VariantConversion, doublesFromTextBeyondTheDoubleRangeOverflowAndBelowItAreZero) {
   EXPECT_EQ(toDouble(Variant("1e308")), 1e308);
   EXPECT_EQ(toDouble(Variant(Currency{-25000})), -2.5);
-  for (const char* text : {"1e400", "-2e308"}) {
+  for (const char* text : {"1e400", "-2e308", "1e4933", "1e5000", "-1e5000",
+                           "1e999999999999999999999"}) {
     SCOPED_TRACE(text);
     platformtest::expectThrowsWithText<HostError>(
         [&] { toDouble(Variant(text)); },
         "Overflow while converting variant of type (String) into type (Double)");
+  }
+  for (const char* text : {"1e5000", "-1e4933"}) {
+    SCOPED_TRACE(text);
+    platformtest::expectThrowsWithText<HostError>(
+        [&] { toInteger(Variant(text)); },
+        "Overflow while converting variant of type (String) into type (Integer)");
+  }
+  for (const char* text : {"1e-400", "1e-4940", "1e-5000", "-1e-4940"}) {
+    SCOPED_TRACE(text);
+    const double value = toDouble(Variant(text));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(std::signbit(value), text[0] == '-');
+    EXPECT_EQ(toInteger(Variant(text)), 0);
   }
 }
 

@@ -83,18 +83,26 @@ TEST(ExtendedSineCosine, keepsTheSignOfZero) {
   }
 }
 
-TEST(ExtendedSineCosine, givesNaNsAndRaisesInvalidForAnInfiniteAngle) {
-  for (double angle : {std::numeric_limits<double>::infinity(),
-                       -std::numeric_limits<double>::infinity()}) {
+// As the standard has it for sine and cosine: an infinity is an invalid operation, a quiet NaN
+// passes through raising nothing.
+TEST(ExtendedSineCosine, givesNaNsRaisingInvalidForAnInfiniteAngleOnly) {
+  const struct {
+    double angle;
+    bool isInvalid;
+  } cases[] = {
+      {std::numeric_limits<double>::infinity(), true},
+      {-std::numeric_limits<double>::infinity(), true},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+      {-std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
     std::feclearexcept(FE_ALL_EXCEPT);
-    const SineCosine actual = extendedSineCosine(angle);
+    const SineCosine actual = extendedSineCosine(c.angle);
     EXPECT_TRUE(std::isnan(actual.sine));
     EXPECT_TRUE(std::isnan(actual.cosine));
-    EXPECT_TRUE(std::fetestexcept(FE_INVALID));
+    EXPECT_EQ(std::fetestexcept(FE_INVALID) != 0, c.isInvalid);
   }
-  const SineCosine quiet = extendedSineCosine(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_TRUE(std::isnan(quiet.sine));
-  EXPECT_TRUE(std::isnan(quiet.cosine));
 }
 
 TEST(ExtendedSineCosine, raisesNoErrorFlagForAFiniteAngle) {

@@ -1,12 +1,15 @@
 #include "pipe/ExtendedSineCosine.h"
 #include "pipe/SectorAssembly.h"
+#include "tests/pipe/FreshThread.h"
 #include "tests/pipe/GeneratorRig.h"
+#include "tests/support/DoublePrecisionX87.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <ios>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -89,19 +92,40 @@ const RunCase Runs[] = {
     {17, 1.5, 2.6, BendMode::Increment, 0.3, 9, 0, 0x5cda623381ac5fc9},
 };
 
+// Where a run computes: on the test's thread as it is, with the x87 unit lowered to 53 bits
+// (the precision a Windows thread starts with), and on a thread of its own, which on Windows
+// starts at 53 bits. The generator sets its own precision, so every way gives the same level.
+struct Setting {
+  const char* name;
+  void (*run)(const std::function<void()>& generation);
+};
+
+const Setting Settings[] = {
+    {"as the thread is", [](const std::function<void()>& generation) { generation(); }},
+    {"at 53 bits",
+     [](const std::function<void()>& generation) {
+       const testsupport::DoublePrecisionX87 lowered;
+       generation();
+     }},
+    {"on a fresh thread", &runOnAFreshThread},
+};
+
 TEST(PortableLevel, runsGiveTheSameLevelBitForBitOnEveryPlatform) {
-  for (const RunCase& run : Runs) {
-    SCOPED_TRACE(testing::Message() << run.corners << " corners facing " << run.facing << ", "
-                                    << run.rlValue << " over " << run.sectorCount << " sectors, "
-                                    << run.bendAngle << " degrees");
-    GeneratorRig rig(facingPolygon(run.corners, run.radius, run.facing));
-    rig.prepareRun(run.mode, run.rlValue, run.sectorCount, run.bendAngle);
+  for (const Setting& setting : Settings) {
+    for (const RunCase& run : Runs) {
+      SCOPED_TRACE(testing::Message() << setting.name << ": " << run.corners << " corners facing "
+                                      << run.facing << ", " << run.rlValue << " over "
+                                      << run.sectorCount << " sectors, " << run.bendAngle
+                                      << " degrees");
+      GeneratorRig rig(facingPolygon(run.corners, run.radius, run.facing));
+      rig.prepareRun(run.mode, run.rlValue, run.sectorCount, run.bendAngle);
 
-    pipes::CreateSectors(rig.window, rig.state);
+      setting.run([&rig] { pipes::CreateSectors(rig.window, rig.state); });
 
-    ASSERT_EQ(rig.level.sectors().size(), 1u + run.sectorCount);
-    EXPECT_EQ(levelHash(rig.level), run.levelHash)
-        << "level hash 0x" << std::hex << levelHash(rig.level);
+      ASSERT_EQ(rig.level.sectors().size(), 1u + run.sectorCount);
+      EXPECT_EQ(levelHash(rig.level), run.levelHash)
+          << "level hash 0x" << std::hex << levelHash(rig.level);
+    }
   }
 }
 

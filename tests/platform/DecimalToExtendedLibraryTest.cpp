@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -11,7 +13,8 @@ namespace platform {
 namespace {
 
 // glibc's strtold rounds correctly to nearest, ties to even, and reports ERANGE outside the
-// normal range: on random texts the two agree everywhere.
+// normal range, with an infinity above it: on random texts the two agree everywhere, but that
+// below the normal range our conversion gives zero where strtold gives a subnormal.
 TEST(DecimalToExtendedAgainstTheLibrary, agreesWithStrtoldOnRandomTexts) {
   std::mt19937_64 random(20261222);
   std::uniform_int_distribution<int> digitCount(1, 40);
@@ -28,12 +31,11 @@ TEST(DecimalToExtendedAgainstTheLibrary, agreesWithStrtoldOnRandomTexts) {
     errno = 0;
     char* end = nullptr;
     const long double expected = std::strtold(text.c_str(), &end);
-    const bool isInRange = errno != ERANGE;
+    const bool isBelowTheRange = errno == ERANGE && std::fabs(expected) < LDBL_MIN;
     const std::optional<long double> actual = extendedFromText(text);
-    ASSERT_EQ(actual.has_value(), isInRange);
-    if (actual) {
-      EXPECT_EQ(*actual, expected) << std::hexfloat << *actual << " " << expected;
-    }
+    ASSERT_TRUE(actual.has_value());
+    EXPECT_EQ(*actual, isBelowTheRange ? 0.0L : expected)
+        << std::hexfloat << *actual << " " << expected;
   }
 }
 

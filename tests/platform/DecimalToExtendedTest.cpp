@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,20 +86,77 @@ TEST(DecimalToExtended, roundsToTheNearestExtendedValueWithTiesToEven) {
   });
 }
 
-TEST(DecimalToExtended, hasNoValueOutsideTheNormalExtendedRange) {
+constexpr long double Infinity = std::numeric_limits<long double>::infinity();
+
+TEST(DecimalToExtended, isAnInfinityBeyondTheRangeAndAZeroBelowIt) {
   expectReadsAs({
       {"the largest extended", "1.18973149535723176502e4932", 0xffffffffffffffffp16320L},
       {"just past the halfway point above the largest",
-       "1.189731495357231765085759326628007e4932", std::nullopt},
-      {"1e4933", "1e4933", std::nullopt},
-      {"a huge exponent", "1e999999999999999999999", std::nullopt},
+       "1.189731495357231765085759326628007e4932", Infinity},
+      {"1e4933", "1e4933", Infinity},
+      {"-1e5000", "-1e5000", -Infinity},
+      {"a huge exponent", "1e999999999999999999999", Infinity},
       {"the smallest normal", "3.36210314311209350626e-4932", 0x8000000000000000p-16445L},
       {"rounding up to the smallest normal", "3.3621031431120935062e-4932",
        0x8000000000000000p-16445L},
-      {"below the smallest normal", "3.3621031431120935e-4932", std::nullopt},
-      {"1e-4950", "1e-4950", std::nullopt},
-      {"a huge negative exponent", "1e-999999999999999999999", std::nullopt},
+      {"below the smallest normal", "3.3621031431120935e-4932", 0.0L},
+      {"1e-4940", "1e-4940", 0.0L},
+      {"-1e-4950", "-1e-4950", -0.0L},
+      {"a huge negative exponent", "1e-999999999999999999999", 0.0L},
       {"zero with a huge exponent", "0e999999999999999999999", 0.0L},
+  });
+}
+
+// The decimal digits of (2^65 - 1) x 5^16447: with the exponent -16447 the tie just below the
+// smallest normal extended value, between it and the largest value below the range, 11,516
+// significant digits long.
+std::string tieBelowTheRangeDigits() {
+  constexpr std::uint64_t Base = 1'000'000'000;
+  constexpr std::uint64_t FivePowerThirteen = 1'220'703'125;
+  std::vector<std::uint64_t> limbs{419103231, 893488147, 36};  // 2^65 - 1, least significant first
+  const auto multiply = [&limbs](std::uint64_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : limbs) {
+      const std::uint64_t product = limb * factor + carry;
+      limb = product % Base;
+      carry = product / Base;
+    }
+    for (; carry != 0; carry /= Base) limbs.push_back(carry % Base);
+  };
+  for (int i = 0; i < 16447 / 13; ++i) multiply(FivePowerThirteen);
+  for (int i = 0; i < 16447 % 13; ++i) multiply(5);
+  std::string digits = std::to_string(limbs.back());
+  for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
+    const std::string part = std::to_string(*limb);
+    digits.append(9 - part.size(), '0').append(part);
+  }
+  return digits;
+}
+
+// Digits past the twelve thousandth cannot move the rounding by themselves, but whether any of
+// them is non-zero still decides a tie: the ones left out count as one sticky digit.
+TEST(DecimalToExtended, longTextsRoundAsTheirWholeValue) {
+  const std::string tie = "18446744073709551617";  // 2^64 + 1: halfway, ties to 2^64
+  const std::string zeros = repeated("0", 30'000);
+  const std::string nines = repeated("9", 30'000);
+  const std::string bottomTie = tieBelowTheRangeDigits();
+  ASSERT_EQ(bottomTie.size(), 11'516u);
+  std::string belowBottomTie = bottomTie;
+  belowBottomTie.back() = static_cast<char>(belowBottomTie.back() - 1);
+  expectReadsAs({
+      {"a tie followed by zeros far past the bound", tie + "." + zeros, 0x8000000000000000p1L},
+      {"a tie broken by a digit far past the bound", tie + "." + zeros + "1",
+       0x8000000000000001p1L},
+      {"a tie broken by a digit of a long integer", tie + zeros + "1e-30001",
+       0x8000000000000001p1L},
+      {"just below a tie, far past the bound", "18446744073709551616." + nines,
+       0x8000000000000000p1L},
+      {"the tie at the bottom of the range goes to the even smallest normal",
+       bottomTie + "e-16447", 0x8000000000000000p-16445L},
+      {"the same tie with zeros far past the bound", bottomTie + zeros + "e-46447",
+       0x8000000000000000p-16445L},
+      {"just below that tie, far past the bound, is below the range",
+       belowBottomTie + nines + "e-46447", 0.0L},
   });
 }
 
@@ -114,7 +173,8 @@ TEST(DecimalToExtended, scalesDigitsByAPowerOfTen) {
   EXPECT_EQ(decimalToExtended("0025000", -4), 2.5L);
   EXPECT_EQ(decimalToExtended("000", 1'000'000'000), 0.0L);
   EXPECT_EQ(decimalToExtended("1", 4932), 1e4932L);
-  EXPECT_FALSE(decimalToExtended("12", 4932).has_value());
+  EXPECT_EQ(decimalToExtended("12", 4932), Infinity);
+  EXPECT_EQ(decimalToExtended("1", -4940), 0.0L);
 }
 
 }  // namespace
