@@ -28,7 +28,7 @@ std::string conversionText(std::string_view pattern, platform::VariantType from,
 // The exact decimal rounded once to the extended format, as numeric text is.
 long double extendedOf(const platform::Decimal& value) {
   const long double magnitude =
-      *platform::decimalToExtended(platform::magnitudeDigits(value), -std::int64_t{value.scale});
+      platform::decimalToExtended(platform::magnitudeDigits(value), -std::int64_t{value.scale});
   return value.isNegative ? -magnitude : magnitude;
 }
 
