@@ -2,12 +2,14 @@
 
 #include "platform/socket/AutomationServer.h"
 #include "standin/ApplicationObject.h"
+#include "standin/socket/GuardedObject.h"
 #include "standin/socket/HeadlessLoop.h"
 #include "standin/ProgramOptions.h"
 #include "standin/StandinRun.h"
 #include "standin/socket/StopSignals.h"
 
 #include <iostream>
+#include <mutex>
 
 namespace standin {
 namespace {
@@ -17,12 +19,14 @@ constexpr std::string_view ReadyText = ": serving JED.App at ";
 
 int serve(const ProgramOptions& options, ServeLoop& loop) {
   const std::unique_ptr<Level> level = levelToServe(options);
-  platform::AutomationServer server(ProgId, makeApplicationObject(*level));
+  std::mutex levelMutex;
+  platform::AutomationServer server(ProgId,
+                                    guardedObject(makeApplicationObject(*level), levelMutex));
   // Only once the server holds its socket is no other instance saving to the same files.
   removeInterruptedSavesOfFiles(options);
   const StopSignals stopSignals([&loop, &server] { loop.stop(server); });
   std::cout << ProgramName << ReadyText << server.socketPath() << std::endl;
-  loop.run(*level, server, options);
+  loop.run(*level, levelMutex, server, options);
   saveOnExit(*level, options);
   return 0;
 }

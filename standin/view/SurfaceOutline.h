@@ -15,11 +15,13 @@ inline std::vector<Vec3> outlinePoints(const Sector& owner, const Surface& surfa
   return points;
 }
 
+// The fewest points of an outline that spans an area.
+inline constexpr std::size_t MinPolygonPoints = 3;
+
 // Calls `visit(Selection, const std::vector<Vec3>& outline)` for every surface that spans an
 // area: three or more vertices. Shorter outlines have nothing to draw or to hit.
 template <class Visit>
 void forEachPolygon(const std::vector<Sector>& sectors, Visit visit) {
-  constexpr std::size_t MinPolygonPoints = 3;
   for (std::size_t s = 0; s < sectors.size(); ++s) {
     for (std::size_t f = 0; f < sectors[s].surfaces.size(); ++f) {
       const std::vector<Vec3> outline = outlinePoints(sectors[s], sectors[s].surfaces[f]);
