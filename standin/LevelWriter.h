@@ -8,7 +8,7 @@ namespace standin {
 class Level;
 
 // Writes the level in the format of LevelFormat.md as it walks it, handing `write` a piece of
-// at most a few tens of KiB at a time, so that a save needs no room of the whole file's size.
+// at most about a MiB at a time, so that a save needs no room of the whole file's size.
 void writeLevelText(const Level& level, const std::function<void(std::string_view)>& write);
 
 }  // namespace standin

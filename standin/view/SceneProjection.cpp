@@ -10,37 +10,68 @@ namespace {
 
 constexpr double MinDotSize = 2;
 
-// Appends the sector's items; `number` is the sector's number in the level.
-void addSector(std::vector<DrawItem>& items, const SceneSector& scene, int number,
-               const CameraProjection& projection) {
+// A sector in front of the eye and not wholly outside the view.
+struct SeenSector {
+  int number = 0;
+  const SceneSector* scene = nullptr;
+  Vec3 middle;
+  ScreenPoint centre;
+  double pixelRadius = 0;
+  bool isAroundEye = false;
+};
+
+std::optional<SeenSector> seenSector(const SceneSector& scene, int number,
+                                     const CameraProjection& projection) {
   const Vec3 middle = projection.toCamera(scene.centre);
-  if (middle.z + scene.radius < ViewCamera::NearDistance) return;
-  const bool isAroundEye = middle.z - scene.radius <= ViewCamera::NearDistance;
-  const double pixelRadius =
-      isAroundEye ? FullRadiusPixels : scene.radius * projection.focalLength() / middle.z;
-  if (!isAroundEye) {
-    const ScreenPoint centre = projection.projectCamera(middle);
-    const bool isOutside = centre.x + pixelRadius < 0 || centre.y + pixelRadius < 0 ||
-                           centre.x - pixelRadius > projection.width() ||
-                           centre.y - pixelRadius > projection.height();
-    if (isOutside) return;
-    if (pixelRadius < DotRadiusPixels) {
-      items.push_back({middle.z, Detail::Dot, number, {}, centre,
-                       std::max(MinDotSize, 2 * pixelRadius)});
-      return;
-    }
-  }
-  const Detail detail = pixelRadius < FullRadiusPixels ? Detail::Plain : Detail::Full;
-  const Sector& sector = scene.sector;
+  if (middle.z + scene.radius < ViewCamera::NearDistance) return std::nullopt;
+  SeenSector seen{number, &scene, middle, {}, FullRadiusPixels, true};
+  if (middle.z - scene.radius <= ViewCamera::NearDistance) return seen;
+  seen.isAroundEye = false;
+  seen.pixelRadius = scene.radius * projection.focalLength() / middle.z;
+  seen.centre = projection.projectCamera(middle);
+  const double r = seen.pixelRadius;
+  const bool isOutside = seen.centre.x + r < 0 || seen.centre.y + r < 0 ||
+                         seen.centre.x - r > projection.width() ||
+                         seen.centre.y - r > projection.height();
+  if (isOutside) return std::nullopt;
+  return seen;
+}
+
+void addDot(std::vector<DrawItem>& items, const SeenSector& seen) {
+  items.push_back({seen.middle.z, Detail::Dot, seen.number, {}, seen.centre,
+                   std::max(MinDotSize, seen.pixelRadius)});
+}
+
+void addSurfaces(std::vector<DrawItem>& items, const SeenSector& seen,
+                 const CameraProjection& projection) {
+  const Detail detail = seen.pixelRadius < FullRadiusPixels ? Detail::Plain : Detail::Full;
+  const Sector& sector = seen.scene->sector;
   for (std::size_t f = 0; f < sector.surfaces.size(); ++f) {
     const std::vector<Vec3> outline = outlinePoints(sector, sector.surfaces[f]);
     if (outline.size() < MinPolygonPoints) continue;
     std::optional<ScenePolygon> polygon = scenePolygonOf(
-        outline, {number, static_cast<int>(f)}, newellNormal(outline), projection);
+        outline, {seen.number, static_cast<int>(f)}, newellNormal(outline), projection);
     if (!polygon) continue;
     const double depth = polygon->depth;
-    items.push_back({depth, detail, number, std::move(*polygon), {}, 0});
+    items.push_back({depth, detail, seen.number, std::move(*polygon), {}, 0});
   }
+}
+
+// Those worth their surfaces, largest first, until the budget is spent.
+std::vector<SeenSector> takeWithinBudget(std::vector<SeenSector>& detailed) {
+  std::ranges::sort(detailed, [](const SeenSector& a, const SeenSector& b) {
+    return a.pixelRadius > b.pixelRadius;
+  });
+  std::vector<SeenSector> overBudget;
+  std::size_t surfaces = 0;
+  std::size_t kept = 0;
+  for (; kept < detailed.size(); ++kept) {
+    surfaces += detailed[kept].scene->sector.surfaces.size();
+    if (surfaces > SurfaceBudget) break;
+  }
+  overBudget.assign(detailed.begin() + static_cast<std::ptrdiff_t>(kept), detailed.end());
+  detailed.resize(kept);
+  return overBudget;
 }
 
 }  // namespace
@@ -49,9 +80,19 @@ std::vector<DrawItem> projectSectors(std::span<const SceneSector> sectors, int f
                                      const CameraProjection& projection) {
   std::vector<DrawItem> items;
   items.reserve(sectors.size());
+  std::vector<SeenSector> detailed;
   for (std::size_t s = 0; s < sectors.size(); ++s) {
-    addSector(items, sectors[s], firstNumber + static_cast<int>(s), projection);
+    const std::optional<SeenSector> seen =
+        seenSector(sectors[s], firstNumber + static_cast<int>(s), projection);
+    if (!seen) continue;
+    if (seen->pixelRadius < DotRadiusPixels) {
+      addDot(items, *seen);
+    } else {
+      detailed.push_back(*seen);
+    }
   }
+  for (const SeenSector& seen : takeWithinBudget(detailed)) addDot(items, seen);
+  for (const SeenSector& seen : detailed) addSurfaces(items, seen, projection);
   std::ranges::stable_sort(items, [](const DrawItem& a, const DrawItem& b) {
     return a.depth > b.depth;
   });

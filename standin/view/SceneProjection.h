@@ -27,6 +27,9 @@ struct DrawItem {
 inline constexpr double DotRadiusPixels = 3;
 // ...and from this one on it is drawn in full.
 inline constexpr double FullRadiusPixels = 48;
+// A frame draws at most about this many surfaces, those of the sectors largest on the screen;
+// the others are dots, so that a whole redraw takes about as long whatever the camera shows.
+inline constexpr std::size_t SurfaceBudget = 8000;
 
 // What the sectors numbered from `firstNumber` on show through the projection, farthest first,
 // leaving out those wholly outside the view or behind the eye.
