@@ -24,6 +24,7 @@
 #include "standin/view/EditorWindow.h"
 #include "standin/view/LevelRenderer.h"
 #include "standin/view/ServingThread.h"
+#include "tests/standin/TemporaryFolder.h"
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/SelectionRefresh.h"
 #include "tests/support/socket/StandinProcess.h"
@@ -194,8 +195,8 @@ void BM_IncrementalRedraw(benchmark::State& state) {
 }
 
 std::filesystem::path benchFolder() {
-  static const platformtest::TestRuntimeDir folder;
-  return folder.base();
+  static const standintest::TemporaryFolder folder;
+  return folder.path();
 }
 
 std::filesystem::path levelFile(std::int64_t count) {
@@ -243,7 +244,8 @@ void BM_Load(benchmark::State& state) {
   state.counters["loaded_level_MiB"] = levelMiB;
 }
 
-// Microseconds of each call, sorted.
+// Microseconds of each call, sorted: calls that each change sector 0, so that a view draws
+// the level whole for every frame.
 std::vector<double> callsWhileDrawing(int durationMs) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> micros;
@@ -266,9 +268,18 @@ std::vector<double> callsWhileDrawing(int durationMs) {
   return micros;
 }
 
+void reportCalls(benchmark::State& state, const std::vector<double>& micros) {
+  state.counters["calls"] = static_cast<double>(micros.size());
+  state.counters["call_median_us"] = micros[micros.size() / 2];
+  state.counters["call_p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["call_p999_us"] = micros[micros.size() * 999 / 1000];
+  state.counters["call_max_us"] = micros.back();
+}
+
 void BM_CallsWhileDrawing(benchmark::State& state) {
   constexpr int ClientMs = 2000;
   constexpr int TickMs = 5;
+  constexpr int WarmUpMs = 3000;
   const platformtest::TestRuntimeDir runtime;
   const std::unique_ptr<standin::Level> level = pipeLevel(static_cast<int>(state.range(0)));
   std::mutex levelMutex;
@@ -278,6 +289,10 @@ void BM_CallsWhileDrawing(benchmark::State& state) {
   window.resize(static_cast<int>(ViewWidth), static_cast<int>(ViewHeight));
   window.show();
   const standin::ServingThread serving(server);
+  // The window's first copy of the level and its first frames are not what is measured.
+  QElapsedTimer warmUp;
+  warmUp.start();
+  while (warmUp.elapsed() < WarmUpMs) QCoreApplication::processEvents(QEventLoop::AllEvents, TickMs);
   for (auto _ : state) {
     // The event loop's lateness stands for how soon the window answers the window manager.
     double latestTickMs = 0;
@@ -299,11 +314,26 @@ void BM_CallsWhileDrawing(benchmark::State& state) {
     while (!isDone) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, TickMs);
     state.SetIterationTime(secondsSince(start));
     client.join();
-    state.counters["calls"] = static_cast<double>(micros.size());
-    state.counters["call_median_us"] = micros[micros.size() / 2];
-    state.counters["call_p99_us"] = micros[micros.size() * 99 / 100];
-    state.counters["call_max_us"] = micros.back();
+    reportCalls(state, micros);
     state.counters["event_loop_late_max_ms"] = latestTickMs;
+  }
+}
+
+// The same calls served by the same thread with no window drawing: what the figures above
+// compare against on a machine whose CPUs are shared.
+void BM_CallsWithoutWindow(benchmark::State& state) {
+  constexpr int ClientMs = 2000;
+  const platformtest::TestRuntimeDir runtime;
+  const std::unique_ptr<standin::Level> level = pipeLevel(static_cast<int>(state.range(0)));
+  std::mutex levelMutex;
+  platform::AutomationServer server(
+      "JED.App", standin::guardedObject(standin::makeApplicationObject(*level), levelMutex));
+  const standin::ServingThread serving(server);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<double> micros = callsWhileDrawing(ClientMs);
+    state.SetIterationTime(secondsSince(start));
+    reportCalls(state, micros);
   }
 }
 
@@ -387,6 +417,7 @@ BENCHMARK(BM_IncrementalRedraw)->Apply(sizes)->Iterations(200);
 BENCHMARK(BM_Save)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Load)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_CallsWhileDrawing)->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_CallsWithoutWindow)->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_StandinRunHeadless)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_StandinRunWindow)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_SigtermSaveOnExitWindow)->Apply(sizes)->Iterations(1);

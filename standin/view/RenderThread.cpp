@@ -1,6 +1,8 @@
 #include "standin/view/RenderThread.h"
 
 #include <chrono>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace standin {
 namespace {
@@ -8,6 +10,8 @@ namespace {
 // A run streaming in changes the level every few tens of microseconds; this long without a
 // change, it has ended.
 constexpr std::chrono::milliseconds QuietTime{150};
+// When the CPUs are shared out, drawing gives way to serving calls and to the window's events.
+constexpr int DrawingNiceness = 10;
 
 }  // namespace
 
@@ -42,6 +46,9 @@ QImage RenderThread::frame() const {
 }
 
 void RenderThread::draw() {
+  // Failing that, it draws at the program's own priority.
+  [[maybe_unused]] const int niced =
+      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), DrawingNiceness);
   std::unique_lock lock(mutex_);
   while (true) {
     const auto isWanted = [this] { return isStopping_ || pending_.has_value(); };
