@@ -89,7 +89,9 @@ class HeapPeak {
  public:
   HeapPeak() : base_(liveBytes.load()) { peakBytes = base_; }
   double addedMiB() const { return static_cast<double>(peakBytes.load() - base_) / Mebibyte; }
-  double liveAddedMiB() const { return (static_cast<double>(liveBytes.load()) - static_cast<double>(base_)) / Mebibyte; }
+  double liveAddedMiB() const {
+    return (static_cast<double>(liveBytes.load()) - static_cast<double>(base_)) / Mebibyte;
+  }
 
  private:
   std::size_t base_;
@@ -120,8 +122,7 @@ standin::Sector pipeSector(int number) {
   sector.surfaces = {nearEnd, farEnd};
   for (int corner = 0; corner < OutlineCount; ++corner) {
     const int next = (corner + 1) % OutlineCount;
-    sector.surfaces.push_back(
-        {{corner, OutlineCount + corner, OutlineCount + next, next}, {}});
+    sector.surfaces.push_back({{corner, OutlineCount + corner, OutlineCount + next, next}, {}});
   }
   return sector;
 }
@@ -292,7 +293,8 @@ void BM_CallsWhileDrawing(benchmark::State& state) {
   // The window's first copy of the level and its first frames are not what is measured.
   QElapsedTimer warmUp;
   warmUp.start();
-  while (warmUp.elapsed() < WarmUpMs) QCoreApplication::processEvents(QEventLoop::AllEvents, TickMs);
+  while (warmUp.elapsed() < WarmUpMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, TickMs);
   for (auto _ : state) {
     // The event loop's lateness stands for how soon the window answers the window manager.
     double latestTickMs = 0;

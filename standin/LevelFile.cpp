@@ -32,7 +32,9 @@ void checkIsRegularFile(const std::filesystem::path& file) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(file, error);
   if (!std::filesystem::exists(status)) return;
-  if (!std::filesystem::is_regular_file(status)) throw LevelReadError(std::string(NotRegularFileText));
+  if (!std::filesystem::is_regular_file(status)) {
+    throw LevelReadError(std::string(NotRegularFileText));
+  }
 }
 
 LevelContents readFile(const std::filesystem::path& file) {

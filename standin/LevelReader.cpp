@@ -222,7 +222,8 @@ class LevelBuilder {
   }
   bool end_object() { return leave(); }
   bool end_array() { return leave(); }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& error) {
     if (dynamic_cast<const json::out_of_range*>(&error) != nullptr) {
       fault_ = std::string(NumberOutOfRangeText);
     } else {
@@ -233,7 +234,8 @@ class LevelBuilder {
 
   // Throws LevelReadError for the first fault.
   LevelContents finish() {
-    if (bytes_.nulPosition()) throw LevelReadError(fillPattern(NotJsonText, {count(*bytes_.nulPosition() + 1)}));
+    if (bytes_.nulPosition())
+      throw LevelReadError(fillPattern(NotJsonText, {count(*bytes_.nulPosition() + 1)}));
     if (fault_) throw LevelReadError(*fault_);
     if (documentFault_) throw LevelReadError(*documentFault_);
     if (!hasSectors_) throw LevelReadError(fillPattern(MissingMemberText, {FileName, SectorsKey}));
@@ -319,9 +321,8 @@ class LevelBuilder {
         if (value.integer) {
           sector_.surfaces.back().vertices.push_back(*value.integer);
         } else {
-          listFault(surfaces_, fillPattern(NotIntegerText,
-                                           {surfaceName(surfaceIndex_) + ", " +
-                                            itemName("position", itemIndex())}));
+          listFault(surfaces_, fillPattern(NotIntegerText, {surfaceName(surfaceIndex_) + ", " +
+                                                            itemName("position", itemIndex())}));
         }
         return Role::Ignored;
       case Role::Selection:
@@ -384,9 +385,11 @@ class LevelBuilder {
   }
 
   void endSector() {
-    if (!vertices_.isPresent) return sectorFault(fillPattern(MissingMemberText, {sectorName(), VerticesKey}));
+    if (!vertices_.isPresent)
+      return sectorFault(fillPattern(MissingMemberText, {sectorName(), VerticesKey}));
     if (vertices_.fault) return sectorFault(*vertices_.fault);
-    if (!surfaces_.isPresent) return sectorFault(fillPattern(MissingMemberText, {sectorName(), SurfacesKey}));
+    if (!surfaces_.isPresent)
+      return sectorFault(fillPattern(MissingMemberText, {sectorName(), SurfacesKey}));
     if (surfaces_.fault) return sectorFault(*surfaces_.fault);
     if (!sectorsFault_) sectors_.push_back(std::move(sector_));
   }
@@ -414,16 +417,19 @@ class LevelBuilder {
   }
 
   Selection selection() const {
-    if (!hasSelection_) throw LevelReadError(fillPattern(MissingMemberText, {FileName, SelectionKey}));
+    if (!hasSelection_)
+      throw LevelReadError(fillPattern(MissingMemberText, {FileName, SelectionKey}));
     if (!isSelectionObject_) throw LevelReadError(fillPattern(NotObjectText, {SelectionName}));
     return {selectionNumber(selectionSector_, SectorKey),
             selectionNumber(selectionSurface_, SurfaceKey)};
   }
 
   static int selectionNumber(const SelectionMember& member, std::string_view key) {
-    if (!member.isPresent) throw LevelReadError(fillPattern(MissingMemberText, {SelectionName, key}));
+    if (!member.isPresent)
+      throw LevelReadError(fillPattern(MissingMemberText, {SelectionName, key}));
     if (member.value) return *member.value;
-    throw LevelReadError(fillPattern(NotIntegerText, {std::string(SelectionName) + " " + std::string(key)}));
+    throw LevelReadError(
+        fillPattern(NotIntegerText, {std::string(SelectionName) + " " + std::string(key)}));
   }
 
   const TextBytes& bytes_;

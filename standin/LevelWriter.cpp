@@ -125,13 +125,13 @@ void writeLevelText(const Level& level, const std::function<void(std::string_vie
   PieceWriter out(text, write);
   out.append(DocumentStart);
   const std::vector<Sector>& sectors = level.sectors();
-  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MostWorkers);
+  const std::size_t workers =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MostWorkers);
   std::deque<std::future<std::string>> batches;
   for (std::size_t first = 0; first < sectors.size(); first += BatchSectors) {
     const std::size_t end = std::min(sectors.size(), first + BatchSectors);
-    batches.push_back(std::async(std::launch::async, [&sectors, first, end] {
-      return batchText(sectors, first, end);
-    }));
+    batches.push_back(std::async(
+        std::launch::async, [&sectors, first, end] { return batchText(sectors, first, end); }));
     if (batches.size() < workers) continue;
     out.handOn(batches.front().get());
     batches.pop_front();

@@ -161,9 +161,9 @@ void paintItems(QPainter& painter, const std::vector<DrawItem>& items,
 
 void paintSelection(QPainter& painter, const Sector& owner, Selection selection,
                     const CameraProjection& projection) {
-  if (selection.surface < 0 || static_cast<std::size_t>(selection.surface) >= owner.surfaces.size()) {
-    return;
-  }
+  const bool isSurface = selection.surface >= 0 &&
+                         static_cast<std::size_t>(selection.surface) < owner.surfaces.size();
+  if (!isSurface) return;
   const Surface& surface = owner.surfaces[selection.surface];
   const std::vector<Vec3> outline = outlinePoints(owner, surface);
   if (outline.empty()) return;

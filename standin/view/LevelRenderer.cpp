@@ -31,7 +31,8 @@ void paintSectors(QImage& image, std::span<const SceneSector> sectors, std::size
 }  // namespace
 
 void SceneUpdate::merge(SceneUpdate later) {
-  std::erase_if(changed, [&later](const auto& change) { return change.first >= later.sectorCount; });
+  std::erase_if(changed,
+                [&later](const auto& change) { return change.first >= later.sectorCount; });
   changed.insert(changed.end(), std::make_move_iterator(later.changed.begin()),
                  std::make_move_iterator(later.changed.end()));
   sectorCount = later.sectorCount;

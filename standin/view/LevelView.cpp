@@ -47,7 +47,9 @@ LevelView::LevelView(Level& level, std::mutex& levelMutex, QWidget* parent)
     : QWidget(parent),
       level_(level),
       levelMutex_(levelMutex),
-      renderer_([this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); }) {
+      renderer_([this] {
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+      }) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   syncTimer_.setSingleShot(true);

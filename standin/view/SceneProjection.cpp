@@ -38,7 +38,11 @@ std::optional<SeenSector> seenSector(const SceneSector& scene, int number,
 }
 
 void addDot(std::vector<DrawItem>& items, const SeenSector& seen) {
-  items.push_back({seen.middle.z, Detail::Dot, seen.number, {}, seen.centre,
+  items.push_back({seen.middle.z,
+                   Detail::Dot,
+                   seen.number,
+                   {},
+                   seen.centre,
                    std::max(MinDotSize, seen.pixelRadius)});
 }
 
@@ -93,9 +97,8 @@ std::vector<DrawItem> projectSectors(std::span<const SceneSector> sectors, int f
   }
   for (const SeenSector& seen : takeWithinBudget(detailed)) addDot(items, seen);
   for (const SeenSector& seen : detailed) addSurfaces(items, seen, projection);
-  std::ranges::stable_sort(items, [](const DrawItem& a, const DrawItem& b) {
-    return a.depth > b.depth;
-  });
+  std::ranges::stable_sort(items,
+                           [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   return items;
 }
 

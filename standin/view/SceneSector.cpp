@@ -2,7 +2,6 @@
 
 #include "standin/view/Vec3Math.h"
 
-
 namespace standin {
 
 SceneSector sceneSectorOf(const Sector& sector) {

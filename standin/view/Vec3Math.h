@@ -56,8 +56,11 @@ inline std::optional<Box> boxAround(std::span<const Vec3> points) {
 }
 
 inline Box merged(const Box& a, const Box& b) {
-  return {{std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y), std::min(a.low.z, b.low.z)},
-          {std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y), std::max(a.high.z, b.high.z)}};
+  const Vec3 low{std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y),
+                 std::min(a.low.z, b.low.z)};
+  const Vec3 high{std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y),
+                  std::max(a.high.z, b.high.z)};
+  return {low, high};
 }
 
 }  // namespace standin

@@ -51,6 +51,19 @@ TEST(LevelFile, savesAndLoadsSectorsAndSelectionExactly) {
   EXPECT_EQ(loaded.selection(), level.selection());
 }
 
+// Sectors are written in batches, formatted side by side: they must still come in order.
+TEST(LevelFile, savesALevelOfManySectorsInTheirOrder) {
+  constexpr int Sectors = 1000;
+  TemporaryFolder folder;
+  standin::Level level = standin::makeSampleLevel();
+  for (int s = 1; s < Sectors; ++s) {
+    level.addVertex(level.addSector(), {s * 0.1, -s * 1e-7, 1.0 / s});
+  }
+  const std::filesystem::path file = folder.path() / "level.json";
+  standin::saveLevel(level, file);
+  EXPECT_EQ(standin::loadLevel(file).sectors(), level.sectors());
+}
+
 TEST(LevelFile, replacesAnExistingFileAndLeavesNoTemporaryFile) {
   TemporaryFolder folder;
   const std::filesystem::path file = folder.path() / "level.json";

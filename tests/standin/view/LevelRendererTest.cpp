@@ -38,7 +38,8 @@ QImage wholeDrawing(const std::vector<standin::Sector>& rooms, const standin::Vi
   return renderer.render(camera, wholeLevel(rooms));
 }
 
-QImage settledDrawing(const std::vector<standin::Sector>& rooms, const standin::ViewCamera& camera) {
+QImage settledDrawing(const std::vector<standin::Sector>& rooms,
+                      const standin::ViewCamera& camera) {
   standin::LevelRenderer renderer;
   renderer.render(camera, wholeLevel(rooms));
   return renderer.settle();

@@ -34,7 +34,8 @@ constexpr int WaitMs = 10000;
 standin::Selection selectionSeenByAClient() {
   platform::SocketObjectFactory factory;
   const platform::ObjectRef app = factory.createObject("JED.App");
-  const standintest::CallResult got = call(app, "GetCurSF", CallKind::Method, {byRef(-1), byRef(-1)});
+  const standintest::CallResult got =
+      call(app, "GetCurSF", CallKind::Method, {byRef(-1), byRef(-1)});
   return {got.args[0].value.as<std::int32_t>(), got.args[1].value.as<std::int32_t>()};
 }
 
@@ -80,8 +81,8 @@ TEST(ServingThread, aSelectionAClientMakesShowsInTheWindow) {
   const standin::ServingThread serving(served.server);
   std::future<void> selecting =
       std::async(std::launch::async, [] { selectByAClient(standinviewtest::NorthWall); });
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&window] { return window.selectionText() == "Sector 0, surface 4"; }, WaitMs))
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.selectionText() == "Sector 0, surface 4"; },
+                              WaitMs))
       << window.selectionText().toStdString();
   selecting.get();
 }
@@ -117,7 +118,8 @@ TEST(ServingThread, waitsOutARunOfFailedAcceptsReportingItOnce) {
   {
     const standin::ServingThread serving(served.server);
     standintest::RawConnection waiting(served.server.socketPath());
-    waiting.send(R"({"id": 1, "object": 0, "name": "Version", "kind": "get", "args": []})" "\n");
+    waiting.send(R"({"id": 1, "object": 0, "name": "Version", "kind": "get", "args": []})"
+                 "\n");
     QTest::qWait(RunMs);
     EXPECT_GE(acceptCalls, 1);
     EXPECT_LE(acceptCalls, MostTries) << "no busy loop";
