@@ -24,6 +24,7 @@
 #include "standin/view/EditorWindow.h"
 #include "standin/view/LevelRenderer.h"
 #include "standin/view/ServingThread.h"
+#include "standin/view/SurfacePicker.h"
 #include "tests/standin/TemporaryFolder.h"
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/SelectionRefresh.h"
@@ -43,12 +44,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <numbers>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -191,6 +195,21 @@ void BM_IncrementalRedraw(benchmark::State& state) {
     ++next;
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(renderer.render(camera, std::move(update)));
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+// A click on the coil, as the view picks: the picker reads the served level, holding its
+// mutex, passing over the sectors whose box (as the view last copied them) the click misses.
+void BM_PickSurface(benchmark::State& state) {
+  const std::vector<standin::Sector> sectors = pipeSectors(static_cast<int>(state.range(0)));
+  const standin::ViewCamera camera = framingCamera(sectors);
+  std::vector<standin::Box> boxes;
+  for (const standin::Sector& sector : sectors) boxes.push_back(standin::sceneSectorOf(sector).box);
+  const standin::ScreenPoint onTheCoil = *camera.project(sectors.front().vertices.front());
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(standin::pickSurface(sectors, camera, onTheCoil, boxes));
     state.SetIterationTime(secondsSince(start));
   }
 }
@@ -363,6 +382,21 @@ class StandinProgram {
   standintest::StandinProcess process_;
 };
 
+// The peak resident memory of the program this process started, from the kernel's account of
+// it (VmHWM); 0 when it cannot be read.
+double childPeakResidentMiB() {
+  std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+  pid_t child = 0;
+  if (!(children >> child)) return 0;
+  std::ifstream status("/proc/" + std::to_string(child) + "/status");
+  constexpr std::string_view PeakKey = "VmHWM:";
+  for (std::string line; std::getline(status, line);) {
+    if (!line.starts_with(PeakKey)) continue;
+    return std::stod(line.substr(PeakKey.size())) / 1024;
+  }
+  return 0;
+}
+
 // The calls one RADIUS run of the outline makes: the generator's own count.
 std::int64_t hostCallsOf(std::int64_t sectors) {
   return 2 * OutlineCount + 1 + sectors * (13 * OutlineCount + 20);
@@ -389,6 +423,7 @@ void runAgainstStandin(benchmark::State& state, bool hasWindow) {
       state.SetIterationTime(elapsed);
       seconds += elapsed;
     }
+    state.counters["program_peak_RSS_MiB"] = childPeakResidentMiB();
   }
   const double calls = static_cast<double>(hostCallsOf(RunSectors) * state.iterations());
   state.counters["us_per_host_call"] = seconds * 1e6 / calls;
@@ -416,6 +451,7 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_WholeRedraw)->Apply(sizes)->Iterations(10);
 BENCHMARK(BM_IncrementalRedraw)->Apply(sizes)->Iterations(200);
+BENCHMARK(BM_PickSurface)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Save)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Load)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_CallsWhileDrawing)->Apply(sizes)->Iterations(1);

@@ -121,9 +121,11 @@ void LevelView::mouseReleaseEvent(QMouseEvent* event) {
   isDragging_ = false;
   if (!isClick) return;
   const QPointF position = event->position();
+  // The boxes of the sectors as just copied spare the picker all sectors the click misses.
+  sync();
   const std::lock_guard lock(levelMutex_);
   const std::optional<Selection> picked =
-      pickSurface(level_.sectors(), camera_, {position.x(), position.y()});
+      pickSurface(level_.sectors(), camera_, {position.x(), position.y()}, copiedBoxes_);
   if (picked) level_.select(*picked);
 }
 
@@ -162,21 +164,30 @@ SceneUpdate LevelView::collectChanges() {
   SceneUpdate update;
   update.selection = level_.selection();
   update.sectorCount = sectors.size();
-  copiedRevisions_.resize(std::min(copiedRevisions_.size(), sectors.size()));
+  keepCopied(sectors.size());
   for (std::size_t s = 0; s < sectors.size(); ++s) {
     if (s < copiedRevisions_.size() && copiedRevisions_[s] == revisions[s]) continue;
     if (update.changed.size() == MostCopiedSectors) {
       // The rest in the next turn, soon: this frame shows the sectors before it.
       update.sectorCount = s;
-      copiedRevisions_.resize(s);
+      keepCopied(s);
       QTimer::singleShot(0, this, &LevelView::sync);
       break;
     }
     update.changed.emplace_back(s, sceneSectorOf(sectors[s]));
-    if (s == copiedRevisions_.size()) copiedRevisions_.push_back(revisions[s]);
+    if (s == copiedRevisions_.size()) {
+      copiedRevisions_.push_back(revisions[s]);
+      copiedBoxes_.emplace_back();
+    }
     copiedRevisions_[s] = revisions[s];
+    copiedBoxes_[s] = update.changed.back().second.box;
   }
   return update;
+}
+
+void LevelView::keepCopied(std::size_t count) {
+  copiedRevisions_.resize(std::min(copiedRevisions_.size(), count));
+  copiedBoxes_.resize(copiedRevisions_.size());
 }
 
 void LevelView::moveCamera() {

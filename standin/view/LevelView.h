@@ -2,6 +2,7 @@
 
 #include "standin/LevelListener.h"
 #include "standin/view/RenderThread.h"
+#include "standin/view/Vec3Math.h"
 #include "standin/view/ViewCamera.h"
 
 #include <QElapsedTimer>
@@ -57,6 +58,8 @@ class LevelView : public QWidget, private LevelListener {
   // Copies what changed and asks for a frame of it.
   void sync();
   SceneUpdate collectChanges();
+  // Forgets what was copied of the sectors from `count` on.
+  void keepCopied(std::size_t count);
   void moveCamera();
 
   Level& level_;
@@ -66,8 +69,9 @@ class LevelView : public QWidget, private LevelListener {
   QPoint pressPosition_;
   QPoint lastPosition_;
   bool isDragging_ = false;
-  // The revision of each sector as last copied.
+  // The revision of each sector as last copied, and the box around it then.
   std::vector<std::uint64_t> copiedRevisions_;
+  std::vector<Box> copiedBoxes_;
   std::atomic<bool> isSyncScheduled_ = false;
   QTimer syncTimer_;
   QElapsedTimer sinceLastSync_;

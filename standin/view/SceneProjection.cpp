@@ -49,16 +49,14 @@ void addDot(std::vector<DrawItem>& items, const SeenSector& seen) {
 void addSurfaces(std::vector<DrawItem>& items, const SeenSector& seen,
                  const CameraProjection& projection) {
   const Detail detail = seen.pixelRadius < FullRadiusPixels ? Detail::Plain : Detail::Full;
-  const Sector& sector = seen.scene->sector;
-  for (std::size_t f = 0; f < sector.surfaces.size(); ++f) {
-    const std::vector<Vec3> outline = outlinePoints(sector, sector.surfaces[f]);
-    if (outline.size() < MinPolygonPoints) continue;
-    std::optional<ScenePolygon> polygon = scenePolygonOf(
-        outline, {seen.number, static_cast<int>(f)}, newellNormal(outline), projection);
-    if (!polygon) continue;
-    const double depth = polygon->depth;
-    items.push_back({depth, detail, seen.number, std::move(*polygon), {}, 0});
-  }
+  forEachPolygonOf(seen.scene->sector, seen.number,
+                   [&](Selection surface, const std::vector<Vec3>& outline) {
+                     std::optional<ScenePolygon> polygon =
+                         scenePolygonOf(outline, surface, newellNormal(outline), projection);
+                     if (!polygon) return;
+                     const double depth = polygon->depth;
+                     items.push_back({depth, detail, seen.number, std::move(*polygon), {}, 0});
+                   });
 }
 
 // Those worth their surfaces, largest first, until the budget is spent.

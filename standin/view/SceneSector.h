@@ -2,6 +2,7 @@
 
 #include "standin/Sector.h"
 #include "standin/Vec3.h"
+#include "standin/view/Vec3Math.h"
 
 namespace standin {
 
@@ -9,6 +10,8 @@ namespace standin {
 // it that decides how much of it is worth drawing.
 struct SceneSector {
   Sector sector;
+  // Around its vertices; all zero for a sector without any.
+  Box box;
   Vec3 centre;
   double radius = 0;
 };
