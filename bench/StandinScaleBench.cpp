@@ -155,7 +155,7 @@ standin::ViewCamera framingCamera(const std::vector<standin::Sector>& sectors) {
 }
 
 standin::SceneUpdate wholeUpdate(const std::vector<standin::Sector>& sectors) {
-  standin::SceneUpdate update{sectors.size(), {}, {0, 1}};
+  standin::SceneUpdate update{sectors.size(), {}, {0, 1}, {}};
   update.changed.reserve(sectors.size());
   for (std::size_t s = 0; s < sectors.size(); ++s) {
     update.changed.emplace_back(s, standin::sceneSectorOf(sectors[s]));
@@ -177,7 +177,7 @@ void BM_WholeRedraw(benchmark::State& state) {
     camera.orbit(turn, 0);
     turn = -turn;
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(renderer.render(camera, {sectors.size(), {}, {0, 1}}));
+    benchmark::DoNotOptimize(renderer.render(camera, {sectors.size(), {}, {0, 1}, {}}));
     state.SetIterationTime(secondsSince(start));
   }
 }
@@ -190,7 +190,7 @@ void BM_IncrementalRedraw(benchmark::State& state) {
   renderer.render(camera, wholeUpdate(sectors));
   std::size_t next = count;
   for (auto _ : state) {
-    standin::SceneUpdate update{next + 1, {}, {0, 1}};
+    standin::SceneUpdate update{next + 1, {}, {0, 1}, {}};
     update.changed.emplace_back(next, standin::sceneSectorOf(pipeSector(static_cast<int>(next))));
     ++next;
     const auto start = std::chrono::steady_clock::now();

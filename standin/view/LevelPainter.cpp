@@ -88,7 +88,8 @@ void paintDot(QPainter& painter, const DrawItem& item) {
                    withAlpha(sectorColor(item.sector, normalized(LightDirection)), DotAlpha));
 }
 
-void paintVertices(QPainter& painter, const Sector& sector, const CameraProjection& projection) {
+void paintVertices(QPainter& painter, const SceneSector& sector,
+                   const CameraProjection& projection) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(VertexColor);
@@ -155,17 +156,16 @@ void paintItems(QPainter& painter, const std::vector<DrawItem>& items,
   for (const DrawItem& item : items) {
     if (item.detail != Detail::Full || item.sector == lastFull) continue;
     lastFull = item.sector;
-    paintVertices(painter, sectors[item.sector - firstNumber].sector, projection);
+    paintVertices(painter, sectors[item.sector - firstNumber], projection);
   }
 }
 
-void paintSelection(QPainter& painter, const Sector& owner, Selection selection,
-                    const CameraProjection& projection) {
+void paintSelection(QPainter& painter, const SceneSector& owner, Selection selection,
+                    Vec3 normal, const CameraProjection& projection) {
   const bool isSurface = selection.surface >= 0 &&
-                         static_cast<std::size_t>(selection.surface) < owner.surfaces.size();
+                         static_cast<std::size_t>(selection.surface) < owner.surfaceCount();
   if (!isSurface) return;
-  const Surface& surface = owner.surfaces[selection.surface];
-  const std::vector<Vec3> outline = outlinePoints(owner, surface);
+  const std::vector<Vec3> outline = owner.outline(static_cast<std::size_t>(selection.surface));
   if (outline.empty()) return;
   painter.setRenderHint(QPainter::Antialiasing);
   if (outline.size() >= MinPolygonPoints) {
@@ -178,7 +178,7 @@ void paintSelection(QPainter& painter, const Sector& owner, Selection selection,
     }
   }
   const Vec3 middle = centroid(outline);
-  const Vec3 tip = middle + surface.normal * (NormalLengthShare * meanRadius(outline, middle));
+  const Vec3 tip = middle + normal * (NormalLengthShare * meanRadius(outline, middle));
   const std::optional<QPointF> from = pixelOf(middle, projection);
   const std::optional<QPointF> to = pixelOf(tip, projection);
   if (from && to) paintArrow(painter, *from, *to);

@@ -21,9 +21,9 @@ void paintItems(QPainter& painter, const std::vector<DrawItem>& items,
                 std::span<const SceneSector> sectors, int firstNumber,
                 const CameraProjection& projection);
 
-// Paints the selected surface of `owner` highlighted, with its normal as an arrow from its
-// centroid, over whatever is drawn.
-void paintSelection(QPainter& painter, const Sector& owner, Selection selection,
-                    const CameraProjection& projection);
+// Paints the selected surface of `owner` highlighted, with `normal` (the one stored at its last
+// update) as an arrow from its centroid, over whatever is drawn.
+void paintSelection(QPainter& painter, const SceneSector& owner, Selection selection,
+                    Vec3 normal, const CameraProjection& projection);
 
 }  // namespace standin

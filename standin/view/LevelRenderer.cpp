@@ -37,6 +37,7 @@ void SceneUpdate::merge(SceneUpdate later) {
                  std::make_move_iterator(later.changed.end()));
   sectorCount = later.sectorCount;
   selection = later.selection;
+  selectedNormal = later.selectedNormal;
 }
 
 QImage LevelRenderer::render(const ViewCamera& camera, SceneUpdate update) {
@@ -49,6 +50,7 @@ QImage LevelRenderer::render(const ViewCamera& camera, SceneUpdate update) {
   }
   sectors_.resize(update.sectorCount);
   selection_ = update.selection;
+  selectedNormal_ = update.selectedNormal;
   if (isWhole) {
     redrawKept(camera, closedCount());
   } else {
@@ -96,7 +98,7 @@ QImage LevelRenderer::frame() const {
       selection_.sector >= 0 && static_cast<std::size_t>(selection_.sector) < sectors_.size();
   if (isSelectionShown) {
     QPainter painter(&image);
-    paintSelection(painter, sectors_[selection_.sector].sector, selection_, projection);
+    paintSelection(painter, sectors_[selection_.sector], selection_, selectedNormal_, projection);
   }
   return image;
 }

@@ -18,6 +18,8 @@ struct SceneUpdate {
   std::size_t sectorCount = 0;
   std::vector<std::pair<std::size_t, SceneSector>> changed;
   Selection selection;
+  // The selected surface's normal as stored at its last update.
+  Vec3 selectedNormal;
 
   // Takes `later` on top of this one, as if both had been applied in turn.
   void merge(SceneUpdate later);
@@ -51,6 +53,7 @@ class LevelRenderer {
 
   std::vector<SceneSector> sectors_;
   Selection selection_;
+  Vec3 selectedNormal_;
   ViewCamera camera_;
   bool hasKept_ = false;
   QImage kept_;

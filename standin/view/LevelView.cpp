@@ -163,6 +163,7 @@ SceneUpdate LevelView::collectChanges() {
   const std::vector<std::uint64_t>& revisions = level_.sectorRevisions();
   SceneUpdate update;
   update.selection = level_.selection();
+  update.selectedNormal = level_.surface(update.selection.sector, update.selection.surface).normal;
   update.sectorCount = sectors.size();
   keepCopied(sectors.size());
   for (std::size_t s = 0; s < sectors.size(); ++s) {

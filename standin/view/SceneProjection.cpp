@@ -49,7 +49,7 @@ void addDot(std::vector<DrawItem>& items, const SeenSector& seen) {
 void addSurfaces(std::vector<DrawItem>& items, const SeenSector& seen,
                  const CameraProjection& projection) {
   const Detail detail = seen.pixelRadius < FullRadiusPixels ? Detail::Plain : Detail::Full;
-  forEachPolygonOf(seen.scene->sector, seen.number,
+  forEachScenePolygon(*seen.scene, seen.number,
                    [&](Selection surface, const std::vector<Vec3>& outline) {
                      std::optional<ScenePolygon> polygon =
                          scenePolygonOf(outline, surface, newellNormal(outline), projection);
@@ -68,7 +68,7 @@ std::vector<SeenSector> takeWithinBudget(std::vector<SeenSector>& detailed) {
   std::size_t surfaces = 0;
   std::size_t kept = 0;
   for (; kept < detailed.size(); ++kept) {
-    surfaces += detailed[kept].scene->sector.surfaces.size();
+    surfaces += detailed[kept].scene->surfaceCount();
     if (surfaces > SurfaceBudget) break;
   }
   overBudget.assign(detailed.begin() + static_cast<std::ptrdiff_t>(kept), detailed.end());

@@ -25,7 +25,7 @@ standin::ViewCamera cameraOver(const std::vector<standin::Sector>& rooms) {
 }
 
 SceneUpdate wholeLevel(const std::vector<standin::Sector>& rooms) {
-  SceneUpdate update{rooms.size(), {}, EastWall};
+  SceneUpdate update{rooms.size(), {}, EastWall, {}};
   for (std::size_t r = 0; r < rooms.size(); ++r) {
     update.changed.emplace_back(r, standin::sceneSectorOf(rooms[r]));
   }
@@ -56,7 +56,7 @@ TEST(LevelRenderer, drawsSectorsAsTheyComeAndSettlesToAWholeDrawing) {
   for (std::size_t r = 0; r < rooms.size(); ++r) {
     SCOPED_TRACE(r);
     const QImage frame =
-        renderer.render(camera, {r + 1, {{r, standin::sceneSectorOf(rooms[r])}}, EastWall});
+        renderer.render(camera, {r + 1, {{r, standin::sceneSectorOf(rooms[r])}}, EastWall, {}});
     EXPECT_NE(frame, previous) << "the new sector is seen";
     previous = frame;
   }
@@ -67,13 +67,13 @@ TEST(LevelRenderer, drawsSectorsAsTheyComeAndSettlesToAWholeDrawing) {
   std::vector<standin::Sector> changed = rooms;
   changed[1] = roomAt(Spacing * 0.5);
   EXPECT_EQ(
-      renderer.render(camera, {rooms.size(), {{1, standin::sceneSectorOf(changed[1])}}, EastWall}),
+      renderer.render(camera, {rooms.size(), {{1, standin::sceneSectorOf(changed[1])}}, EastWall, {}}),
       wholeDrawing(changed, camera));
   EXPECT_EQ(renderer.settle(), settledDrawing(changed, camera));
 
   standin::ViewCamera turned = camera;
   turned.orbit(40, 10);
-  EXPECT_EQ(renderer.render(turned, {rooms.size(), {}, EastWall}), wholeDrawing(changed, turned));
+  EXPECT_EQ(renderer.render(turned, {rooms.size(), {}, EastWall, {}}), wholeDrawing(changed, turned));
 }
 
 TEST(LevelRenderer, aNewSelectionIsDrawnWithoutDrawingTheLevelAgain) {
@@ -81,9 +81,9 @@ TEST(LevelRenderer, aNewSelectionIsDrawnWithoutDrawingTheLevelAgain) {
   const standin::ViewCamera camera = cameraOver(rooms);
   standin::LevelRenderer renderer;
   const QImage eastWall = renderer.render(camera, wholeLevel(rooms));
-  const QImage floor = renderer.render(camera, {rooms.size(), {}, Floor});
+  const QImage floor = renderer.render(camera, {rooms.size(), {}, Floor, {}});
   EXPECT_NE(floor, eastWall);
-  EXPECT_EQ(renderer.render(camera, {rooms.size(), {}, EastWall}), eastWall);
+  EXPECT_EQ(renderer.render(camera, {rooms.size(), {}, EastWall, {}}), eastWall);
 }
 
 // How much of a sector is drawn follows its size on the screen.
