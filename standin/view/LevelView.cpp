@@ -41,6 +41,13 @@ std::optional<Box> levelBox(const Level& level) {
   return whole;
 }
 
+std::optional<Box> boxOfBoxes(const std::vector<Box>& boxes) {
+  Box whole = NoBox;
+  for (const Box& box : boxes) whole = merged(whole, box);
+  if (whole.low.x > whole.high.x) return std::nullopt;
+  return whole;
+}
+
 }  // namespace
 
 LevelView::LevelView(Level& level, std::mutex& levelMutex, QWidget* parent)
@@ -68,11 +75,16 @@ LevelView::~LevelView() {
 
 void LevelView::frameLevel() {
   camera_.setViewport(width(), height());
+  // The boxes kept of the sectors as copied spare reading every vertex while calls wait,
+  // when no sector changed since.
   std::optional<Box> box;
+  bool isCopyCurrent = false;
   {
     const std::lock_guard lock(levelMutex_);
-    box = levelBox(level_);
+    isCopyCurrent = level_.sectorRevisions() == copiedRevisions_;
+    if (!isCopyCurrent) box = levelBox(level_);
   }
+  if (isCopyCurrent) box = boxOfBoxes(copiedBoxes_);
   if (box) camera_.frameBox(box->low, box->high);
   isFramed_ = true;
   sync();

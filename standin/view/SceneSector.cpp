@@ -13,7 +13,7 @@ std::vector<Vec3> SceneSector::outline(std::size_t surface) const {
 }
 
 SceneSector sceneSectorOf(const Sector& sector) {
-  SceneSector copy{sector.vertices, {}, {}, {}, {}, 0};
+  SceneSector copy{sector.vertices, {}, {}, NoBox, {}, 0};
   copy.outlineEnds.reserve(sector.surfaces.size());
   for (const Surface& surface : sector.surfaces) {
     copy.outlineVertices.insert(copy.outlineVertices.end(), surface.vertices.begin(),

@@ -17,8 +17,8 @@ struct SceneSector {
   std::vector<int> outlineVertices;
   // Where each surface's outline ends in outlineVertices.
   std::vector<std::uint32_t> outlineEnds;
-  // Around its vertices; all zero for a sector without any.
-  Box box;
+  // Around its vertices; NoBox for a sector without any.
+  Box box = NoBox;
   Vec3 centre;
   double radius = 0;
 

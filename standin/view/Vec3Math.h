@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -41,6 +42,14 @@ struct Box {
   Vec3 low;
   Vec3 high;
 };
+
+// Holds nothing: merging it with a box gives that box.
+inline constexpr Box NoBox{{std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::infinity()},
+                           {-std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()}};
 
 // The smallest box holding the points; nothing for none.
 inline std::optional<Box> boxAround(std::span<const Vec3> points) {

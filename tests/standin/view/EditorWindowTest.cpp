@@ -171,6 +171,24 @@ TEST(EditorWindow, theViewKeepsShowingARunStreamingIntoALargeLevel) {
   EXPECT_GE(counter.paints, FewestPaints);
 }
 
+// Framing goes by the boxes of the sectors as the view copied them once the copy is current.
+TEST(EditorWindow, framingShowsTheSectorsAddedSinceTheWindowOpened) {
+  constexpr standin::Vec3 FarCorner{60, -40, 10};
+  standin::Level level = standin::makeSampleLevel();
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
+  showAndSettle(window);
+  level.addSector();
+  const int far = level.addSector();
+  level.addVertex(far, FarCorner);
+  QTest::qWait(100);
+  standin::LevelView& view = window.view();
+  ASSERT_FALSE(view.rect().contains(pixelOf(view, FarCorner)));
+  view.frameLevel();
+  EXPECT_TRUE(view.rect().contains(pixelOf(view, FarCorner)));
+  EXPECT_TRUE(view.rect().contains(pixelOf(view, {0, 0, 0})));
+}
+
 TEST(EditorWindow, openingALevelReplacesWhatTheServedObjectsSee) {
   const standintest::TemporaryFolder folder;
   const std::filesystem::path file = folder.path() / "two.json";
