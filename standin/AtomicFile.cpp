@@ -8,6 +8,12 @@
 
 namespace standin {
 
+void writeFileAtomically(const std::filesystem::path& file, std::string_view contents) {
+  writeFileAtomically(file, [contents](const std::function<void(std::string_view)>& write) {
+    write(contents);
+  });
+}
+
 void removeInterruptedSaves(const std::filesystem::path& file) {
   const std::string prefix = utf8Of(file.filename()) + std::string(SaveTemporaryInfix);
   const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();

@@ -77,6 +77,7 @@ Level::Level(std::vector<Sector> sectors, Selection selection)
   for (Sector& owner : sectors_) {
     for (Surface& surface : owner.surfaces) refreshNormal(owner, surface);
   }
+  markAllChanged();
 }
 
 const Sector& Level::sector(int sector) const {
@@ -111,6 +112,7 @@ int Level::surfaceVertex(int sector, int surface, int position) const {
 
 int Level::addSector() {
   sectors_.emplace_back();
+  revisions_.push_back(++lastRevision_);
   notifyChanged();
   return nextNumber(sectors_) - 1;
 }
@@ -121,6 +123,7 @@ int Level::addVertex(int sector, Vec3 position) {
     throw LevelError(std::string(NonFiniteVertexText));
   }
   owner.vertices.push_back(position);
+  markChanged(sector);
   notifyChanged();
   return nextNumber(owner.vertices) - 1;
 }
@@ -128,6 +131,7 @@ int Level::addVertex(int sector, Vec3 position) {
 int Level::addSurface(int sector) {
   Sector& owner = sectorAt(sector);
   owner.surfaces.emplace_back();
+  markChanged(sector);
   notifyChanged();
   return nextNumber(owner.surfaces) - 1;
 }
@@ -142,24 +146,28 @@ void Level::insertVertex(int sector, int surface, int position, int vertex) {
   }
   this->vertex(sector, vertex);
   outline.vertices.insert(outline.vertices.begin() + position, vertex);
+  markChanged(sector);
   notifyChanged();
 }
 
 void Level::updateSector(int sector) {
   Sector& owner = sectorAt(sector);
   for (Surface& surface : owner.surfaces) refreshNormal(owner, surface);
+  markChanged(sector);
   notifyChanged();
 }
 
 void Level::updateSurface(int sector, int surface) {
   Surface& outline = surfaceAt(sector, surface);
   refreshNormal(sectors_[sector], outline);
+  markChanged(sector);
   notifyChanged();
 }
 
 void Level::replaceWith(Level&& other) {
   sectors_ = std::move(other.sectors_);
   selection_ = other.selection_;
+  markAllChanged();
   notifyChanged();
 }
 
@@ -201,6 +209,13 @@ Sector& Level::sectorAt(int sector) { return const_cast<Sector&>(this->sector(se
 
 Surface& Level::surfaceAt(int sector, int surface) {
   return const_cast<Surface&>(this->surface(sector, surface));
+}
+
+void Level::markChanged(int sector) { revisions_[sector] = ++lastRevision_; }
+
+void Level::markAllChanged() {
+  revisions_.resize(sectors_.size());
+  for (std::uint64_t& revision : revisions_) revision = ++lastRevision_;
 }
 
 void Level::notifyChanged() {

@@ -3,6 +3,7 @@
 #include "platform/Variant.h"
 #include "standin/Sector.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace standin {
@@ -36,6 +37,9 @@ class Level {
   Level& operator=(const Level&) = delete;
 
   const std::vector<Sector>& sectors() const { return sectors_; }
+  // One number per sector that changes whenever the sector does and is never used again, so a
+  // view can tell which sectors changed since it last looked.
+  const std::vector<std::uint64_t>& sectorRevisions() const { return revisions_; }
   const Sector& sector(int sector) const;
   const Surface& surface(int sector, int surface) const;
   Vec3 vertex(int sector, int vertex) const;
@@ -79,10 +83,14 @@ class Level {
   Sector& sectorAt(int sector);
   Surface& surfaceAt(int sector, int surface);
   void notifyChanged();
+  void markChanged(int sector);
+  void markAllChanged();
 
   static constexpr double DefaultVersion = 8.5;
 
   std::vector<Sector> sectors_;
+  std::vector<std::uint64_t> revisions_;
+  std::uint64_t lastRevision_ = 0;
   Selection selection_;
   int mapMode_ = 0;
   std::vector<KeyPress> sentKeys_;

@@ -71,7 +71,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view contents) {
+void writeFileAtomically(const std::filesystem::path& file, const ContentsSource& contents) {
   // mkstemp chooses the characters that stand as X.
   std::string pattern =
       file.string() + std::string(SaveTemporaryInfix) + std::string(SaveUniqueLength, 'X');
@@ -79,7 +79,7 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view con
   if (rawFd < 0) throwErrno(pattern);
   TemporaryName temporary(pattern);
   FileDescriptor fd(rawFd);
-  writeAll(fd.get(), contents, temporary.name());
+  contents([&](std::string_view piece) { writeAll(fd.get(), piece, temporary.name()); });
   if (::fsync(fd.get()) != 0) throwErrno(temporary.name());
   fd.close(temporary.name());
   if (::rename(temporary.name().c_str(), file.c_str()) != 0) throwErrno(file.string());

@@ -4,7 +4,8 @@
 
 namespace standin {
 
-void HeadlessLoop::run(Level&, platform::AutomationServer& server, const ProgramOptions&) {
+void HeadlessLoop::run(Level&, std::mutex&, platform::AutomationServer& server,
+                       const ProgramOptions&) {
   server.run();
 }
 

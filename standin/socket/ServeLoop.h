@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 namespace platform {
 class AutomationServer;
 }
@@ -15,7 +17,9 @@ class ServeLoop {
   virtual ~ServeLoop() = default;
 
   // Serves `level` through `server` until stop() or the loop's own end (its window closed).
-  virtual void run(Level& level, platform::AutomationServer& server,
+  // Every call the server makes on the level holds `levelMutex`; so must any other thread's
+  // use of it.
+  virtual void run(Level& level, std::mutex& levelMutex, platform::AutomationServer& server,
                    const ProgramOptions& options) = 0;
   // Makes run() return. Called on the thread that watches for SIGINT and SIGTERM.
   virtual void stop(platform::AutomationServer& server) noexcept = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/socket/AutomationServer.h"
 #include "standin/ApplicationObject.h"
+#include "standin/socket/GuardedObject.h"
 #include "standin/socket/HeadlessLoop.h"
 #include "standin/ProgramOptions.h"
 #include "standin/StandinRun.h"
@@ -10,6 +11,7 @@
 #include <malloc.h>
 
 #include <iostream>
+#include <mutex>
 
 namespace standin {
 namespace {
@@ -24,13 +26,15 @@ constexpr int OwnMappingBytes = 128 * 1024;
 int serve(const ProgramOptions& options, ServeLoop& loop) {
   ::mallopt(M_MMAP_THRESHOLD, OwnMappingBytes);
   const std::unique_ptr<Level> level = levelToServe(options);
-  platform::AutomationServer server(ProgId, makeApplicationObject(*level));
+  std::mutex levelMutex;
+  platform::AutomationServer server(ProgId,
+                                    guardedObject(makeApplicationObject(*level), levelMutex));
   // Only once the server holds its socket is no other instance saving to the same files.
   removeInterruptedSavesOfFiles(options);
   const StopSignals stopSignals([&loop, &server] { loop.stop(server); });
   server.checkRoomForAConnection();
   std::cout << ProgramName << ReadyText << server.socketPath() << std::endl;
-  loop.run(*level, server, options);
+  loop.run(*level, levelMutex, server, options);
   saveOnExit(*level, options);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QThread>
 
 namespace standin {
 namespace {
@@ -51,34 +52,46 @@ std::optional<std::filesystem::path> chosenPath(const QString& name) {
 
 }  // namespace
 
-EditorWindow::EditorWindow(Level& level, std::optional<std::filesystem::path> levelFile,
-                           QWidget* parent)
+EditorWindow::EditorWindow(Level& level, std::mutex& levelMutex,
+                           std::optional<std::filesystem::path> levelFile, QWidget* parent)
     : QMainWindow(parent),
       level_(level),
+      levelMutex_(levelMutex),
       levelFile_(std::move(levelFile)),
-      view_(new LevelView(level, this)),
+      view_(new LevelView(level, levelMutex, this)),
       selectionLabel_(new QLabel(this)) {
   setCentralWidget(view_);
   resize(DefaultSize);
   statusBar()->addWidget(new QLabel(text(HintText), this));
   statusBar()->addPermanentWidget(selectionLabel_);
   createMenus();
-  showSelection();
   showTitle();
+  const std::lock_guard lock(levelMutex_);
+  showSelection(level_.selection());
   level_.addListener(*this);
 }
 
-EditorWindow::~EditorWindow() { level_.removeListener(*this); }
+EditorWindow::~EditorWindow() {
+  const std::lock_guard lock(levelMutex_);
+  level_.removeListener(*this);
+}
 
 void EditorWindow::openLevel(const std::filesystem::path& file) {
-  level_.replaceWith(loadLevel(file));
+  Level loaded = loadLevel(file);
+  {
+    const std::lock_guard lock(levelMutex_);
+    level_.replaceWith(std::move(loaded));
+  }
   levelFile_ = file;
   showTitle();
   view_->frameLevel();
 }
 
 void EditorWindow::saveLevelAs(const std::filesystem::path& file) {
-  saveLevel(level_, file);
+  {
+    const std::lock_guard lock(levelMutex_);
+    saveLevel(level_, file);
+  }
   levelFile_ = file;
   showTitle();
 }
@@ -120,7 +133,10 @@ void EditorWindow::saveAsFromDialog() {
 void EditorWindow::exportFromDialog() {
   runFileAction(chosenPath(QFileDialog::getSaveFileName(this, text(ExportDialogTitle), {},
                                                         text(ObjFilter))),
-                [this](const std::filesystem::path& file) { exportObj(level_, file); });
+                [this](const std::filesystem::path& file) {
+                  const std::lock_guard lock(levelMutex_);
+                  exportObj(level_, file);
+                });
 }
 
 void EditorWindow::runFileAction(const std::optional<std::filesystem::path>& file,
@@ -133,9 +149,7 @@ void EditorWindow::runFileAction(const std::optional<std::filesystem::path>& fil
   }
 }
 
-// Runs on every change of the level, most of which leave the selection as it was.
-void EditorWindow::showSelection() {
-  const Selection selection = level_.selection();
+void EditorWindow::showSelection(Selection selection) {
   if (selection == shownSelection_) return;
   shownSelection_ = selection;
   selectionLabel_->setText(text(fillPattern(
@@ -147,7 +161,20 @@ void EditorWindow::showTitle() {
   setWindowTitle(text(fillPattern(TitlePattern, {name})));
 }
 
-void EditorWindow::levelChanged() { showSelection(); }
+// Runs on every change of the level, on the thread that made it, most of which leave the
+// selection as it was: only a new selection is handed to the window's thread.
+void EditorWindow::levelChanged() {
+  const Selection selection = level_.selection();
+  const bool isPosted = selection == postedSelection_;
+  postedSelection_ = selection;
+  if (QThread::currentThread() == thread()) {
+    showSelection(selection);
+    return;
+  }
+  if (isPosted) return;
+  QMetaObject::invokeMethod(this, [this, selection] { showSelection(selection); },
+                            Qt::QueuedConnection);
+}
 
 void EditorWindow::redrawRequested() {}
 

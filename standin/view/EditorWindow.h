@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 class QLabel;
@@ -19,9 +20,10 @@ class LevelView;
 // File menu's level files and OBJ export. Its file actions show their failures in a message box.
 class EditorWindow : public QMainWindow, private LevelListener {
  public:
-  // The level must outlive the window. `levelFile` is where it was loaded from, for Save.
-  EditorWindow(Level& level, std::optional<std::filesystem::path> levelFile,
-               QWidget* parent = nullptr);
+  // The level and its mutex must outlive the window, which holds the mutex whenever it uses the
+  // level. `levelFile` is where it was loaded from, for Save.
+  EditorWindow(Level& level, std::mutex& levelMutex,
+               std::optional<std::filesystem::path> levelFile, QWidget* parent = nullptr);
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
   ~EditorWindow() override;
@@ -45,16 +47,19 @@ class EditorWindow : public QMainWindow, private LevelListener {
   // Runs the action on the file, if the user chose one, at the window's event boundary: a
   // LevelFileError is shown in a message box, not thrown on.
   void runFileAction(const std::optional<std::filesystem::path>& file, const FileAction& action);
-  void showSelection();
+  void showSelection(Selection selection);
   void showTitle();
   void levelChanged() override;
   void redrawRequested() override;
 
   Level& level_;
+  std::mutex& levelMutex_;
   std::optional<std::filesystem::path> levelFile_;
   LevelView* view_;
   QLabel* selectionLabel_;
   std::optional<Selection> shownSelection_;
+  // The selection last handed to the window's thread; used holding the level's mutex.
+  std::optional<Selection> postedSelection_;
 };
 
 }  // namespace standin

@@ -1,10 +1,9 @@
 #include "standin/view/LevelPainter.h"
 
-#include "standin/Level.h"
+#include "standin/SurfaceNormal.h"
 #include "standin/view/SurfaceOutline.h"
 #include "standin/view/Vec3Math.h"
 #include "standin/view/ViewCamera.h"
-#include "standin/view/ViewScene.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -29,6 +28,8 @@ const QColor VertexColor(0xe8, 0xec, 0xf2, 0xc8);
 constexpr int SolidAlpha = 235;
 constexpr int FaintAlpha = 26;
 constexpr int SelectedBehindAlpha = 120;
+// A far sector's dot is about as strong as the outlines it stands for.
+constexpr int DotAlpha = 0x60;
 constexpr double OutlineWidth = 1.2;
 constexpr double SelectedOutlineWidth = 2.6;
 constexpr double NormalWidth = 2.6;
@@ -61,41 +62,50 @@ QColor withAlpha(QColor color, int alpha) {
 
 QPolygonF polygonOf(const std::vector<ScreenPoint>& outline) {
   QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(outline.size()));
   for (const ScreenPoint& point : outline) polygon << QPointF(point.x, point.y);
   return polygon;
 }
 
-void paintBackground(QPainter& painter, const ViewCamera& camera) {
-  QLinearGradient gradient(0, 0, 0, camera.viewportHeight());
-  gradient.setColorAt(0, BackgroundTop);
-  gradient.setColorAt(1, BackgroundBottom);
-  painter.fillRect(QRectF(0, 0, camera.viewportWidth(), camera.viewportHeight()), gradient);
+int alphaOf(const ScenePolygon& polygon, bool isSelected) {
+  if (polygon.isSeenFromInside) return SolidAlpha;
+  return isSelected ? SelectedBehindAlpha : FaintAlpha;
 }
 
-void paintPolygon(QPainter& painter, const ScenePolygon& polygon, bool isSelected) {
-  QColor fill = sectorColor(polygon.surface.sector, polygon.normal);
-  QPen outline(polygon.isSeenFromInside ? OutlineColor : FaintOutlineColor, OutlineWidth);
-  if (isSelected) {
-    fill = SelectedFill;
-    outline = QPen(SelectedOutline, SelectedOutlineWidth);
-  }
-  const int alpha = polygon.isSeenFromInside ? SolidAlpha
-                    : isSelected             ? SelectedBehindAlpha
-                                             : FaintAlpha;
-  painter.setBrush(withAlpha(fill, alpha));
-  painter.setPen(outline);
+void paintPolygon(QPainter& painter, const ScenePolygon& polygon, Detail detail) {
+  const QColor& outlineColor = polygon.isSeenFromInside ? OutlineColor : FaintOutlineColor;
+  const bool isFull = detail == Detail::Full;
+  painter.setRenderHint(QPainter::Antialiasing, isFull);
+  painter.setBrush(withAlpha(sectorColor(polygon.surface.sector, polygon.normal),
+                             alphaOf(polygon, false)));
+  painter.setPen(isFull ? QPen(outlineColor, OutlineWidth) : QPen(outlineColor, 0));
   painter.drawPolygon(polygonOf(polygon.outline));
 }
 
-void paintVertices(QPainter& painter, const Level& level, const ViewCamera& camera) {
+void paintDot(QPainter& painter, const DrawItem& item) {
+  const double half = item.size / 2;
+  painter.fillRect(QRectF(item.middle.x - half, item.middle.y - half, item.size, item.size),
+                   withAlpha(sectorColor(item.sector, normalized(LightDirection)), DotAlpha));
+}
+
+void paintVertices(QPainter& painter, const SceneSector& sector,
+                   const CameraProjection& projection) {
+  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(VertexColor);
-  for (const Sector& sector : level.sectors()) {
-    for (const Vec3& vertex : sector.vertices) {
-      const std::optional<ScreenPoint> point = camera.project(vertex);
-      if (point) painter.drawEllipse(QPointF(point->x, point->y), VertexDotRadius, VertexDotRadius);
-    }
+  for (const Vec3& vertex : sector.vertices) {
+    const Vec3 camera = projection.toCamera(vertex);
+    if (!(camera.z >= ViewCamera::NearDistance)) continue;
+    const ScreenPoint point = projection.projectCamera(camera);
+    painter.drawEllipse(QPointF(point.x, point.y), VertexDotRadius, VertexDotRadius);
   }
+}
+
+std::optional<QPointF> pixelOf(Vec3 world, const CameraProjection& projection) {
+  const Vec3 camera = projection.toCamera(world);
+  if (!(camera.z >= ViewCamera::NearDistance)) return std::nullopt;
+  const ScreenPoint point = projection.projectCamera(camera);
+  return QPointF(point.x, point.y);
 }
 
 double meanRadius(const std::vector<Vec3>& outline, Vec3 middle) {
@@ -123,30 +133,55 @@ void paintArrow(QPainter& painter, QPointF from, QPointF to) {
                                 headBase - side * ArrowHeadHalfWidth});
 }
 
-void paintSelectedNormal(QPainter& painter, const Level& level, const ViewCamera& camera) {
-  const Selection selection = level.selection();
-  const Sector& owner = level.sector(selection.sector);
-  const Surface& surface = owner.surfaces[selection.surface];
-  const std::vector<Vec3> outline = outlinePoints(owner, surface);
-  if (outline.empty()) return;
-  const Vec3 middle = centroid(outline);
-  const Vec3 tip = middle + surface.normal * (NormalLengthShare * meanRadius(outline, middle));
-  const std::optional<ScreenPoint> from = camera.project(middle);
-  const std::optional<ScreenPoint> to = camera.project(tip);
-  if (!from || !to) return;
-  paintArrow(painter, QPointF(from->x, from->y), QPointF(to->x, to->y));
-}
-
 }  // namespace
 
-void paintLevel(QPainter& painter, const Level& level, const ViewCamera& camera) {
-  painter.setRenderHint(QPainter::Antialiasing);
-  paintBackground(painter, camera);
-  for (const ScenePolygon& polygon : buildScene(level.sectors(), camera)) {
-    paintPolygon(painter, polygon, polygon.surface == level.selection());
+void paintBackground(QPainter& painter, const CameraProjection& projection) {
+  QLinearGradient gradient(0, 0, 0, projection.height());
+  gradient.setColorAt(0, BackgroundTop);
+  gradient.setColorAt(1, BackgroundBottom);
+  painter.fillRect(QRectF(0, 0, projection.width(), projection.height()), gradient);
+}
+
+void paintItems(QPainter& painter, const std::vector<DrawItem>& items,
+                std::span<const SceneSector> sectors, int firstNumber,
+                const CameraProjection& projection) {
+  for (const DrawItem& item : items) {
+    if (item.detail == Detail::Dot) {
+      paintDot(painter, item);
+      continue;
+    }
+    paintPolygon(painter, item.polygon, item.detail);
   }
-  paintVertices(painter, level, camera);
-  paintSelectedNormal(painter, level, camera);
+  int lastFull = -1;
+  for (const DrawItem& item : items) {
+    if (item.detail != Detail::Full || item.sector == lastFull) continue;
+    lastFull = item.sector;
+    paintVertices(painter, sectors[item.sector - firstNumber], projection);
+  }
+}
+
+void paintSelection(QPainter& painter, const SceneSector& owner, Selection selection,
+                    Vec3 normal, const CameraProjection& projection) {
+  const bool isSurface = selection.surface >= 0 &&
+                         static_cast<std::size_t>(selection.surface) < owner.surfaceCount();
+  if (!isSurface) return;
+  const std::vector<Vec3> outline = owner.outline(static_cast<std::size_t>(selection.surface));
+  if (outline.empty()) return;
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (outline.size() >= MinPolygonPoints) {
+    const std::optional<ScenePolygon> polygon =
+        scenePolygonOf(outline, selection, newellNormal(outline), projection);
+    if (polygon) {
+      painter.setBrush(withAlpha(SelectedFill, alphaOf(*polygon, true)));
+      painter.setPen(QPen(SelectedOutline, SelectedOutlineWidth));
+      painter.drawPolygon(polygonOf(polygon->outline));
+    }
+  }
+  const Vec3 middle = centroid(outline);
+  const Vec3 tip = middle + normal * (NormalLengthShare * meanRadius(outline, middle));
+  const std::optional<QPointF> from = pixelOf(middle, projection);
+  const std::optional<QPointF> to = pixelOf(tip, projection);
+  if (from && to) paintArrow(painter, *from, *to);
 }
 
 }  // namespace standin

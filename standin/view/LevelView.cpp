@@ -1,12 +1,11 @@
 #include "standin/view/LevelView.h"
 
 #include "standin/Level.h"
-#include "standin/view/LevelPainter.h"
 #include "standin/view/SurfacePicker.h"
+#include "standin/view/Vec3Math.h"
 
 #include <algorithm>
 
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -19,55 +18,85 @@ constexpr QSize PreferredSize(900, 640);
 constexpr int ClickSlop = 4;
 constexpr double WheelStep = 120;
 // A client builds a pipe in hundreds of calls, asking for a redraw (UpdateMap) after each
-// sector; drawing after each change or request would make it wait on every paint, so the
-// view draws them at most this often, at once when the last paint is that long ago.
-constexpr qint64 ChangeRedrawMs = 50;
-// A large level takes long to paint, and calls wait while it does: between two redraws of
-// changes the view waits this many times as long as the last paint took, so that painting
-// takes no more than a small share of a run that streams in.
-constexpr qint64 PaintShareFactor = 50;
-
-std::vector<Vec3> allVertices(const Level& level) {
-  std::vector<Vec3> points;
-  for (const Sector& sector : level.sectors()) {
-    points.insert(points.end(), sector.vertices.begin(), sector.vertices.end());
-  }
-  return points;
-}
+// sector; the view copies the changes and asks for a frame at most this often.
+constexpr qint64 FrameMs = 16;
+// So many changed sectors are copied in one hold of the level's mutex at the most (a few
+// hundred microseconds); more, as after opening a level, are copied in turns.
+constexpr std::size_t MostCopiedSectors = 256;
+// What the window shows where no frame is drawn yet.
+const QColor WaitingColor(0x15, 0x17, 0x1b);
 
 bool isPanDrag(const QMouseEvent& event) {
   if (event.buttons() & (Qt::RightButton | Qt::MiddleButton)) return true;
   return (event.buttons() & Qt::LeftButton) && (event.modifiers() & Qt::ShiftModifier);
 }
 
+std::optional<Box> levelBox(const Level& level) {
+  std::optional<Box> whole;
+  for (const Sector& sector : level.sectors()) {
+    const std::optional<Box> box = boxAround(sector.vertices);
+    if (!box) continue;
+    whole = whole ? merged(*whole, *box) : *box;
+  }
+  return whole;
+}
+
+std::optional<Box> boxOfBoxes(const std::vector<Box>& boxes) {
+  Box whole = NoBox;
+  for (const Box& box : boxes) whole = merged(whole, box);
+  if (whole.low.x > whole.high.x) return std::nullopt;
+  return whole;
+}
+
 }  // namespace
 
-LevelView::LevelView(Level& level, QWidget* parent) : QWidget(parent), level_(level) {
+LevelView::LevelView(Level& level, std::mutex& levelMutex, QWidget* parent)
+    : QWidget(parent),
+      level_(level),
+      levelMutex_(levelMutex),
+      renderer_([this] {
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+      }) {
   setFocusPolicy(Qt::StrongFocus);
-  changeRedraw_.setSingleShot(true);
-  connect(&changeRedraw_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-  level_.addListener(*this);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  syncTimer_.setSingleShot(true);
+  connect(&syncTimer_, &QTimer::timeout, this, &LevelView::sync);
+  {
+    const std::lock_guard lock(levelMutex_);
+    level_.addListener(*this);
+  }
   frameLevel();
 }
 
-LevelView::~LevelView() { level_.removeListener(*this); }
+LevelView::~LevelView() {
+  const std::lock_guard lock(levelMutex_);
+  level_.removeListener(*this);
+}
 
 void LevelView::frameLevel() {
   camera_.setViewport(width(), height());
-  camera_.frame(allVertices(level_));
+  // The boxes kept of the sectors as copied spare reading every vertex while calls wait,
+  // when no sector changed since.
+  std::optional<Box> box;
+  bool isCopyCurrent = false;
+  {
+    const std::lock_guard lock(levelMutex_);
+    isCopyCurrent = level_.sectorRevisions() == copiedRevisions_;
+    if (!isCopyCurrent) box = levelBox(level_);
+  }
+  if (isCopyCurrent) box = boxOfBoxes(copiedBoxes_);
+  if (box) camera_.frameBox(box->low, box->high);
   isFramed_ = true;
-  update();
+  sync();
 }
 
 QSize LevelView::sizeHint() const { return PreferredSize; }
 
 void LevelView::paintEvent(QPaintEvent*) {
-  QElapsedTimer paintTime;
-  paintTime.start();
   QPainter painter(this);
-  paintLevel(painter, level_, camera_);
-  lastPaintMs_ = paintTime.elapsed();
-  sinceLastPaint_.start();
+  const QImage frame = renderer_.frame();
+  if (frame.size() != size()) painter.fillRect(rect(), WaitingColor);
+  if (!frame.isNull()) painter.drawImage(0, 0, frame);
 }
 
 void LevelView::resizeEvent(QResizeEvent*) {
@@ -76,6 +105,7 @@ void LevelView::resizeEvent(QResizeEvent*) {
     return;
   }
   camera_.setViewport(width(), height());
+  sync();
 }
 
 void LevelView::mousePressEvent(QMouseEvent* event) {
@@ -103,8 +133,11 @@ void LevelView::mouseReleaseEvent(QMouseEvent* event) {
   isDragging_ = false;
   if (!isClick) return;
   const QPointF position = event->position();
+  // The boxes of the sectors as just copied spare the picker all sectors the click misses.
+  sync();
+  const std::lock_guard lock(levelMutex_);
   const std::optional<Selection> picked =
-      pickSurface(level_.sectors(), camera_, {position.x(), position.y()});
+      pickSurface(level_.sectors(), camera_, {position.x(), position.y()}, copiedBoxes_);
   if (picked) level_.select(*picked);
 }
 
@@ -113,20 +146,66 @@ void LevelView::wheelEvent(QWheelEvent* event) {
   moveCamera();
 }
 
-void LevelView::levelChanged() { scheduleRedraw(); }
+void LevelView::levelChanged() { scheduleSync(); }
 
-void LevelView::redrawRequested() { scheduleRedraw(); }
+void LevelView::redrawRequested() { scheduleSync(); }
 
-void LevelView::scheduleRedraw() {
-  if (changeRedraw_.isActive()) return;
-  const qint64 interval = std::max(ChangeRedrawMs, PaintShareFactor * lastPaintMs_);
-  const qint64 waited = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : interval;
-  changeRedraw_.start(static_cast<int>(std::max<qint64>(0, interval - waited)));
+// Many changes, from any thread, make one posted event.
+void LevelView::scheduleSync() {
+  if (isSyncScheduled_.exchange(true)) return;
+  QMetaObject::invokeMethod(this, &LevelView::startSync, Qt::QueuedConnection);
+}
+
+void LevelView::startSync() {
+  if (syncTimer_.isActive()) return;
+  const qint64 waited = sinceLastSync_.isValid() ? sinceLastSync_.elapsed() : FrameMs;
+  syncTimer_.start(static_cast<int>(std::max<qint64>(0, FrameMs - waited)));
+}
+
+void LevelView::sync() {
+  syncTimer_.stop();
+  isSyncScheduled_ = false;
+  sinceLastSync_.start();
+  renderer_.request(camera_, collectChanges());
+}
+
+SceneUpdate LevelView::collectChanges() {
+  const std::lock_guard lock(levelMutex_);
+  const std::vector<Sector>& sectors = level_.sectors();
+  const std::vector<std::uint64_t>& revisions = level_.sectorRevisions();
+  SceneUpdate update;
+  update.selection = level_.selection();
+  update.selectedNormal = level_.surface(update.selection.sector, update.selection.surface).normal;
+  update.sectorCount = sectors.size();
+  keepCopied(sectors.size());
+  for (std::size_t s = 0; s < sectors.size(); ++s) {
+    if (s < copiedRevisions_.size() && copiedRevisions_[s] == revisions[s]) continue;
+    if (update.changed.size() == MostCopiedSectors) {
+      // The rest in the next turn, soon: this frame shows the sectors before it.
+      update.sectorCount = s;
+      keepCopied(s);
+      QTimer::singleShot(0, this, &LevelView::sync);
+      break;
+    }
+    update.changed.emplace_back(s, sceneSectorOf(sectors[s]));
+    if (s == copiedRevisions_.size()) {
+      copiedRevisions_.push_back(revisions[s]);
+      copiedBoxes_.emplace_back();
+    }
+    copiedRevisions_[s] = revisions[s];
+    copiedBoxes_[s] = update.changed.back().second.box;
+  }
+  return update;
+}
+
+void LevelView::keepCopied(std::size_t count) {
+  copiedRevisions_.resize(std::min(copiedRevisions_.size(), count));
+  copiedBoxes_.resize(copiedRevisions_.size());
 }
 
 void LevelView::moveCamera() {
   isFramed_ = false;
-  update();
+  sync();
 }
 
 }  // namespace standin

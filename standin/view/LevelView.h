@@ -1,12 +1,19 @@
 #pragma once
 
 #include "standin/LevelListener.h"
+#include "standin/view/RenderThread.h"
+#include "standin/view/Vec3Math.h"
 #include "standin/view/ViewCamera.h"
 
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace standin {
 
@@ -15,10 +22,14 @@ class Level;
 // The level in perspective: surfaces seen from inside their sector solid, those seen from
 // behind faint, so a room shows its inside; the selected surface highlighted with its normal.
 // Left-drag orbits, right-, middle- or shift-drag pans, the wheel zooms, a click selects.
+//
+// It draws from a copy of the level on a thread of its own (RenderThread) and takes the level's
+// mutex only to copy what changed, so that calls served meanwhile wait for no drawing.
 class LevelView : public QWidget, private LevelListener {
  public:
-  // The level must outlive the view.
-  explicit LevelView(Level& level, QWidget* parent = nullptr);
+  // The level and its mutex must outlive the view; the view holds the mutex whenever it reads
+  // the level, and expects its listener calls to come from a thread that holds it.
+  LevelView(Level& level, std::mutex& levelMutex, QWidget* parent = nullptr);
   LevelView(const LevelView&) = delete;
   LevelView& operator=(const LevelView&) = delete;
   ~LevelView() override;
@@ -38,21 +49,34 @@ class LevelView : public QWidget, private LevelListener {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Called on the thread that changed the level.
   void levelChanged() override;
   void redrawRequested() override;
-  // Draws the level's changes once the time between redraws of changes has passed.
-  void scheduleRedraw();
+  void scheduleSync();
+  // Copies what changed once a frame's time has passed since the last copy.
+  void startSync();
+  // Copies what changed and asks for a frame of it.
+  void sync();
+  SceneUpdate collectChanges();
+  // Forgets what was copied of the sectors from `count` on.
+  void keepCopied(std::size_t count);
   void moveCamera();
 
   Level& level_;
+  std::mutex& levelMutex_;
   ViewCamera camera_;
   bool isFramed_ = false;
   QPoint pressPosition_;
   QPoint lastPosition_;
   bool isDragging_ = false;
-  QTimer changeRedraw_;
-  qint64 lastPaintMs_ = 0;
-  QElapsedTimer sinceLastPaint_;
+  // The revision of each sector as last copied, and the box around it then.
+  std::vector<std::uint64_t> copiedRevisions_;
+  std::vector<Box> copiedBoxes_;
+  std::atomic<bool> isSyncScheduled_ = false;
+  QTimer syncTimer_;
+  QElapsedTimer sinceLastSync_;
+  // Last, so that it stops drawing before the rest goes.
+  RenderThread renderer_;
 };
 
 }  // namespace standin

@@ -15,17 +15,26 @@ inline std::vector<Vec3> outlinePoints(const Sector& owner, const Surface& surfa
   return points;
 }
 
-// Calls `visit(Selection, const std::vector<Vec3>& outline)` for every surface that spans an
-// area: three or more vertices. Shorter outlines have nothing to draw or to hit.
+// The fewest points of an outline that spans an area.
+inline constexpr std::size_t MinPolygonPoints = 3;
+
+// Calls `visit(Selection, const std::vector<Vec3>& outline)` for every surface of `owner`, sector
+// number `sector`, that spans an area: three or more vertices. Shorter outlines have nothing to
+// draw or to hit.
+template <class Visit>
+void forEachPolygonOf(const Sector& owner, int sector, Visit visit) {
+  for (std::size_t f = 0; f < owner.surfaces.size(); ++f) {
+    const std::vector<Vec3> outline = outlinePoints(owner, owner.surfaces[f]);
+    if (outline.size() < MinPolygonPoints) continue;
+    visit(Selection{sector, static_cast<int>(f)}, outline);
+  }
+}
+
+// The same for every sector.
 template <class Visit>
 void forEachPolygon(const std::vector<Sector>& sectors, Visit visit) {
-  constexpr std::size_t MinPolygonPoints = 3;
   for (std::size_t s = 0; s < sectors.size(); ++s) {
-    for (std::size_t f = 0; f < sectors[s].surfaces.size(); ++f) {
-      const std::vector<Vec3> outline = outlinePoints(sectors[s], sectors[s].surfaces[f]);
-      if (outline.size() < MinPolygonPoints) continue;
-      visit(Selection{static_cast<int>(s), static_cast<int>(f)}, outline);
-    }
+    forEachPolygonOf(sectors[s], static_cast<int>(s), visit);
   }
 }
 

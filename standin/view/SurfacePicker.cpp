@@ -4,7 +4,9 @@
 #include "standin/view/SurfaceOutline.h"
 #include "standin/view/Vec3Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace standin {
 namespace {
@@ -60,16 +62,41 @@ std::optional<Hit> hitOf(const Ray& ray, const std::vector<Vec3>& outline, Selec
   return Hit{surface, distance, approach < 0};
 }
 
+// Slabs: the ray's stretch inside each pair of planes of the box must overlap.
+bool meetsBox(const Ray& ray, const Box& box) {
+  double enter = 0;
+  double leave = std::numeric_limits<double>::infinity();
+  const double origin[] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const double direction[] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const double low[] = {box.low.x, box.low.y, box.low.z};
+  const double high[] = {box.high.x, box.high.y, box.high.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (direction[axis] == 0) {
+      if (origin[axis] < low[axis] || origin[axis] > high[axis]) return false;
+      continue;
+    }
+    const double a = (low[axis] - origin[axis]) / direction[axis];
+    const double b = (high[axis] - origin[axis]) / direction[axis];
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  }
+  return enter <= leave;
+}
+
 }  // namespace
 
 std::optional<Selection> pickSurface(const std::vector<Sector>& sectors, const ViewCamera& camera,
-                                     ScreenPoint pixel) {
+                                     ScreenPoint pixel, std::span<const Box> sectorBoxes) {
   const Ray ray = camera.rayThrough(pixel);
   std::optional<Hit> best;
-  forEachPolygon(sectors, [&](Selection surface, const std::vector<Vec3>& outline) {
+  const auto visit = [&](Selection surface, const std::vector<Vec3>& outline) {
     const std::optional<Hit> hit = hitOf(ray, outline, surface);
     if (hit && (!best || hit->isBetterThan(*best))) best = hit;
-  });
+  };
+  for (std::size_t s = 0; s < sectors.size(); ++s) {
+    if (s < sectorBoxes.size() && !meetsBox(ray, sectorBoxes[s])) continue;
+    forEachPolygonOf(sectors[s], static_cast<int>(s), visit);
+  }
   if (!best) return std::nullopt;
   return best->surface;
 }

@@ -2,7 +2,10 @@
 
 #include "standin/Vec3.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <span>
 
 // The few vector operations the view and its picker need.
@@ -33,6 +36,40 @@ inline Vec3 centroid(std::span<const Vec3> points) {
   for (const Vec3& point : points) sum = sum + point;
   if (points.empty()) return sum;
   return sum * (1.0 / static_cast<double>(points.size()));
+}
+
+struct Box {
+  Vec3 low;
+  Vec3 high;
+};
+
+// Holds nothing: merging it with a box gives that box.
+inline constexpr Box NoBox{{std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::infinity()},
+                           {-std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()}};
+
+// The smallest box holding the points; nothing for none.
+inline std::optional<Box> boxAround(std::span<const Vec3> points) {
+  if (points.empty()) return std::nullopt;
+  Box box{points.front(), points.front()};
+  for (const Vec3& point : points) {
+    box.low = {std::min(box.low.x, point.x), std::min(box.low.y, point.y),
+               std::min(box.low.z, point.z)};
+    box.high = {std::max(box.high.x, point.x), std::max(box.high.y, point.y),
+                std::max(box.high.z, point.z)};
+  }
+  return box;
+}
+
+inline Box merged(const Box& a, const Box& b) {
+  const Vec3 low{std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y),
+                 std::min(a.low.z, b.low.z)};
+  const Vec3 high{std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y),
+                  std::max(a.high.z, b.high.z)};
+  return {low, high};
 }
 
 }  // namespace standin

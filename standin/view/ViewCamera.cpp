@@ -29,13 +29,11 @@ void ViewCamera::setViewport(double width, double height) {
 }
 
 void ViewCamera::frame(std::span<const Vec3> points) {
-  if (points.empty()) return;
-  Vec3 low = points.front();
-  Vec3 high = points.front();
-  for (const Vec3& point : points) {
-    low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
-    high = {std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
-  }
+  const std::optional<Box> box = boxAround(points);
+  if (box) frameBox(box->low, box->high);
+}
+
+void ViewCamera::frameBox(Vec3 low, Vec3 high) {
   target_ = (low + high) * 0.5;
   const double radius = std::max(length(high - low) * 0.5, MinFrameRadius);
   const double halfHeight = FieldOfViewY / 2;
@@ -65,15 +63,15 @@ Vec3 ViewCamera::eye() const {
   return target_ + away * distance_;
 }
 
-Vec3 ViewCamera::toCamera(Vec3 world) const {
+CameraProjection ViewCamera::projection() const {
   const Basis axes = basis();
-  const Vec3 offset = world - eye();
-  return {dot(offset, axes.right), dot(offset, axes.up), dot(offset, axes.forward)};
+  return {eye(), axes.right, axes.up, axes.forward, focalLength(), width_, height_};
 }
 
+Vec3 ViewCamera::toCamera(Vec3 world) const { return projection().toCamera(world); }
+
 ScreenPoint ViewCamera::projectCamera(Vec3 camera) const {
-  const double scale = focalLength() / camera.z;
-  return {width_ / 2 + camera.x * scale, height_ / 2 - camera.y * scale};
+  return projection().projectCamera(camera);
 }
 
 std::optional<ScreenPoint> ViewCamera::project(Vec3 world) const {

@@ -18,6 +18,42 @@ struct Ray {
   Vec3 direction;  // unit length
 };
 
+// A camera's view fixed for one frame: its basis and eye worked out once, then used for every
+// point projected.
+class CameraProjection {
+ public:
+  CameraProjection(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward, double focalLength, double width,
+                   double height)
+      : eye_(eye), right_(right), up_(up), forward_(forward), focal_(focalLength), width_(width),
+        height_(height) {}
+
+  Vec3 eye() const { return eye_; }
+  double focalLength() const { return focal_; }
+  double width() const { return width_; }
+  double height() const { return height_; }
+  // x to the right, y up, z the distance in front of the eye.
+  Vec3 toCamera(Vec3 world) const {
+    const Vec3 offset{world.x - eye_.x, world.y - eye_.y, world.z - eye_.z};
+    return {along(offset, right_), along(offset, up_), along(offset, forward_)};
+  }
+  // A camera-frame point at least NearDistance in front of the eye.
+  ScreenPoint projectCamera(Vec3 camera) const {
+    const double scale = focal_ / camera.z;
+    return {width_ / 2 + camera.x * scale, height_ / 2 - camera.y * scale};
+  }
+
+ private:
+  static double along(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+  Vec3 eye_;
+  Vec3 right_;
+  Vec3 up_;
+  Vec3 forward_;
+  double focal_;
+  double width_;
+  double height_;
+};
+
 // An orbiting perspective camera over a level whose z axis points up: it looks at a target from
 // a distance, turned by a yaw around z and a pitch above the horizon.
 class ViewCamera {
@@ -31,6 +67,8 @@ class ViewCamera {
 
   // Looks at the middle of the points from as near as still shows all of them. No points: no move.
   void frame(std::span<const Vec3> points);
+  // The same for the box between the two corners.
+  void frameBox(Vec3 low, Vec3 high);
   // Drags in pixels: orbit turns around the target, pan moves the target with the pointer.
   void orbit(double dx, double dy);
   void pan(double dx, double dy);
@@ -39,6 +77,7 @@ class ViewCamera {
 
   Vec3 eye() const;
   Vec3 target() const { return target_; }
+  CameraProjection projection() const;
   // x to the right, y up, z the distance in front of the eye.
   Vec3 toCamera(Vec3 world) const;
   // A camera-frame point at least NearDistance in front of the eye.
@@ -46,6 +85,8 @@ class ViewCamera {
   // Nothing for a point closer than NearDistance, or behind the eye.
   std::optional<ScreenPoint> project(Vec3 world) const;
   Ray rayThrough(ScreenPoint pixel) const;
+
+  bool operator==(const ViewCamera&) const = default;
 
  private:
   struct Basis {

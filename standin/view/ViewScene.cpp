@@ -10,8 +10,6 @@
 namespace standin {
 namespace {
 
-constexpr std::size_t MinPolygonPoints = 3;
-
 Vec3 nearCrossing(Vec3 a, Vec3 b) {
   const double along = (ViewCamera::NearDistance - a.z) / (b.z - a.z);
   return a + (b - a) * along;
@@ -31,26 +29,28 @@ std::vector<Vec3> clipToNear(const std::vector<Vec3>& outline) {
   return clipped;
 }
 
-std::optional<ScenePolygon> polygonOf(const std::vector<Vec3>& outline, Selection surface,
-                                      const ViewCamera& camera) {
-  const Vec3 normal = newellNormal(outline);
+}  // namespace
+
+std::optional<ScenePolygon> scenePolygonOf(const std::vector<Vec3>& outline, Selection surface,
+                                           Vec3 normal, const CameraProjection& projection) {
   std::vector<Vec3> inCamera;
   inCamera.reserve(outline.size());
-  for (const Vec3& point : outline) inCamera.push_back(camera.toCamera(point));
+  for (const Vec3& point : outline) inCamera.push_back(projection.toCamera(point));
   const std::vector<Vec3> clipped = clipToNear(inCamera);
   if (clipped.size() < MinPolygonPoints) return std::nullopt;
   ScenePolygon polygon{surface, {}, normal, centroid(clipped).z,
-                       dot(normal, camera.eye() - outline.front()) > 0};
-  for (const Vec3& point : clipped) polygon.outline.push_back(camera.projectCamera(point));
+                       dot(normal, projection.eye() - outline.front()) > 0};
+  polygon.outline.reserve(clipped.size());
+  for (const Vec3& point : clipped) polygon.outline.push_back(projection.projectCamera(point));
   return polygon;
 }
 
-}  // namespace
-
 std::vector<ScenePolygon> buildScene(const std::vector<Sector>& sectors, const ViewCamera& camera) {
   std::vector<ScenePolygon> scene;
+  const CameraProjection projection = camera.projection();
   forEachPolygon(sectors, [&](Selection surface, const std::vector<Vec3>& outline) {
-    if (auto polygon = polygonOf(outline, surface, camera)) scene.push_back(std::move(*polygon));
+    auto polygon = scenePolygonOf(outline, surface, newellNormal(outline), projection);
+    if (polygon) scene.push_back(std::move(*polygon));
   });
   std::ranges::stable_sort(scene, [](const ScenePolygon& a, const ScenePolygon& b) {
     return a.depth > b.depth;

@@ -3,6 +3,7 @@
 #include "standin/Level.h"
 #include "standin/view/ViewCamera.h"
 
+#include <optional>
 #include <vector>
 
 namespace standin {
@@ -18,6 +19,11 @@ struct ScenePolygon {
   // The eye is on the side the normal points to, the inside of the sector.
   bool isSeenFromInside = false;
 };
+
+// The surface's outline as the projection sees it, clipped to the near distance; nothing when
+// too little of it is in front of the eye.
+std::optional<ScenePolygon> scenePolygonOf(const std::vector<Vec3>& outline, Selection surface,
+                                           Vec3 normal, const CameraProjection& projection);
 
 // Every surface of three or more vertices with something in front of the eye, farthest
 // first, so that painting them in order lets the nearer ones cover the farther.

@@ -2,7 +2,7 @@
 
 #include "standin/view/EditorWindow.h"
 #include "standin/ProgramOptions.h"
-#include "standin/view/ServerNotifier.h"
+#include "standin/view/ServingThread.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -19,7 +19,7 @@ WindowLoop::WindowLoop() : stopEvent_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) 
   if (!stopEvent_.isOpen()) stopEventError_ = std::error_code(errno, std::generic_category());
 }
 
-void WindowLoop::run(Level& level, platform::AutomationServer& server,
+void WindowLoop::run(Level& level, std::mutex& levelMutex, platform::AutomationServer& server,
                      const ProgramOptions& options) {
   if (stopEventError_) throw std::system_error(stopEventError_, "eventfd");
   // Qt keeps pointers to these for the application's life.
@@ -30,8 +30,9 @@ void WindowLoop::run(Level& level, platform::AutomationServer& server,
   QSocketNotifier stopNotifier(stopEvent_.get(), QSocketNotifier::Read);
   QObject::connect(&stopNotifier, &QSocketNotifier::activated, &application,
                    &QCoreApplication::quit);
-  const ServerNotifier serving(server);
-  EditorWindow window(level, options.levelFile);
+  EditorWindow window(level, levelMutex, options.levelFile);
+  // Started once the window listens to the level, and stopped before it goes.
+  const ServingThread serving(server);
   window.show();
   QApplication::exec();
 }

@@ -7,7 +7,8 @@
 
 namespace standin {
 
-// Serves from the editor window's Qt event loop until the window closes or stop() is called.
+// Shows the editor window until it closes or stop() is called, serving from a thread of its own
+// meanwhile.
 // Make it before any thread starts: Qt's own threads must inherit the blocked stop signals.
 class WindowLoop : public ServeLoop {
  public:
@@ -15,7 +16,7 @@ class WindowLoop : public ServeLoop {
   WindowLoop();
 
   // Throws std::system_error.
-  void run(Level& level, platform::AutomationServer& server,
+  void run(Level& level, std::mutex& levelMutex, platform::AutomationServer& server,
            const ProgramOptions& options) override;
   // Wakes the event loop through an eventfd, the one thing safe from the signal thread.
   void stop(platform::AutomationServer& server) noexcept override;

@@ -93,9 +93,9 @@ void writeAll(HANDLE handle, std::string_view contents, const std::filesystem::p
 
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view contents) {
+void writeFileAtomically(const std::filesystem::path& file, const ContentsSource& contents) {
   TemporaryFile temporary(file);
-  writeAll(temporary.get(), contents, temporary.name());
+  contents([&](std::string_view piece) { writeAll(temporary.get(), piece, temporary.name()); });
   if (!::FlushFileBuffers(temporary.get())) throwLastError(temporary.name());
   const std::filesystem::path target = std::filesystem::absolute(file);
   temporary.moveOver(target);

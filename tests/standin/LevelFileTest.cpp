@@ -51,6 +51,19 @@ TEST(LevelFile, savesAndLoadsSectorsAndSelectionExactly) {
   EXPECT_EQ(loaded.selection(), level.selection());
 }
 
+// Sectors are written in batches, formatted side by side: they must still come in order.
+TEST(LevelFile, savesALevelOfManySectorsInTheirOrder) {
+  constexpr int Sectors = 1000;
+  TemporaryFolder folder;
+  standin::Level level = standin::makeSampleLevel();
+  for (int s = 1; s < Sectors; ++s) {
+    level.addVertex(level.addSector(), {s * 0.1, -s * 1e-7, 1.0 / s});
+  }
+  const std::filesystem::path file = folder.path() / "level.json";
+  standin::saveLevel(level, file);
+  EXPECT_EQ(standin::loadLevel(file).sectors(), level.sectors());
+}
+
 TEST(LevelFile, replacesAnExistingFileAndLeavesNoTemporaryFile) {
   TemporaryFolder folder;
   const std::filesystem::path file = folder.path() / "level.json";
@@ -137,6 +150,20 @@ TEST(LevelFile, refusesABadFileWithOneErrorNamingTheFileAndTheFault) {
       {"selection naming a missing sector",
        "{\"sectors\": [{" + box + R"(}], "selection": {"sector": 1, "surface": 0}})",
        "The selection (sector 1, surface 0) names no surface of the level."},
+      {"a sector's fault before the selection's, whatever their order",
+       R"({"selection": {"sector": 0}, "sectors": [{"vertices": 1}]})",
+       "sector 0 member \"vertices\" is not an array."},
+      {"the first faulty sector", R"({"sectors": [{"surfaces": [], "vertices": [[0,0,0]]}, )"
+       R"({"vertices": [[0,0]], "surfaces": []}, {"vertices": 2}], )" + selection + "}",
+       "sector 1, vertex 0 is not an array of three finite numbers."},
+      {"a vertex's fault before a surface's, whatever their order",
+       R"({"sectors": [{"surfaces": [[true]], "vertices": [[0,0,0],[0,0,0,0]]}], )" + selection + "}",
+       "sector 0, vertex 1 is not an array of three finite numbers."},
+      {"an ignored member nested deeper than a level",
+       R"({"notes": [[[[[0]]]]], )" + selection + "}",
+       "it nests values deeper than a level has them (more than 5 deep at byte 15)."},
+      {"nothing but brackets", std::string(1024 * 1024, '['),
+       "it nests values deeper than a level has them (more than 5 deep at byte 6)."},
   };
   TemporaryFolder folder;
   const std::filesystem::path file = folder.path() / "bad level.json";
@@ -149,6 +176,32 @@ TEST(LevelFile, refusesABadFileWithOneErrorNamingTheFileAndTheFault) {
     } catch (const standin::LevelFileError& error) {
       EXPECT_EQ(error.what(), "Cannot load the level file \"" + file.string() + "\": " + c.fault);
     }
+  }
+}
+
+// Members come in any order; others are ignored as long as they nest no deeper than a level.
+TEST(LevelFile, readsTheMembersInAnyOrderAndIgnoresOthers) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "level.json";
+  writeText(file, R"({"notes": {"a": [[[1]]], "b": null}, "selection": {"surface": 0, "x": 1, )"
+                  R"("sector": 1}, "sectors": [{"surfaces": [], "vertices": []}, {"extra": "x", )"
+                  R"("surfaces": [[2, 0, 1]], "vertices": [[0,0,0],[1,0,0],[0,1,0]]}]})");
+  const standin::Level loaded = standin::loadLevel(file);
+  ASSERT_EQ(loaded.sectors().size(), 2u);
+  EXPECT_EQ(loaded.sectors()[1].vertices.size(), 3u);
+  EXPECT_EQ(loaded.sectors()[1].surfaces[0].vertices, (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ(loaded.selection(), (standin::Selection{1, 0}));
+}
+
+// A folder opens and reads as nothing, which made it "not JSON".
+TEST(LevelFile, refusesWhatIsNotARegularFile) {
+  TemporaryFolder folder;
+  try {
+    standin::loadLevel(folder.path());
+    ADD_FAILURE() << "loaded";
+  } catch (const standin::LevelFileError& error) {
+    EXPECT_EQ(error.what(), "Cannot load the level file \"" + folder.path().string() +
+                                "\": it is not a regular file.");
   }
 }
 

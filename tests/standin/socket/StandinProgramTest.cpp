@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -348,8 +349,11 @@ TEST_F(StandinProgramTest, endsOnSigtermOrSigintRemovingItsSocketAndSaving) {
   }
 }
 
+// A FIFO without a writer would hold the program in its open, before it serves anyone.
 TEST_F(StandinProgramTest, exitsWithOneNamingTheFaultForBadOptionsOrABadLevelFile) {
   std::ofstream(file("bad.json")) << "{";
+  ASSERT_EQ(::mkfifo(file("fifo.json").c_str(), 0600), 0);
+  std::filesystem::create_directory(file("folder.json"));
   struct Case {
     std::vector<std::string> arguments;
     std::string firstLine;
@@ -362,6 +366,12 @@ TEST_F(StandinProgramTest, exitsWithOneNamingTheFaultForBadOptionsOrABadLevelFil
       {{"--headless", "--level", file("none.json").string()},
        "jed-standin: Cannot load the level file \"" + file("none.json").string() +
            "\": it cannot be read (No such file or directory)."},
+      {{"--headless", "--level", file("fifo.json").string()},
+       "jed-standin: Cannot load the level file \"" + file("fifo.json").string() +
+           "\": it is not a regular file."},
+      {{"--headless", "--level", file("folder.json").string()},
+       "jed-standin: Cannot load the level file \"" + file("folder.json").string() +
+           "\": it is not a regular file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstLine);

@@ -9,6 +9,7 @@
 #include "tests/standin/view/ViewLevels.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -49,6 +51,18 @@ void showAndSettle(standin::EditorWindow& window) {
   QApplication::processEvents();
 }
 
+// The view draws on its own thread, a large level for a while after it is shown.
+void waitUntilNoMorePaints(const PaintCounter& counter) {
+  constexpr int QuietMs = 400;
+  constexpr int MostWaits = 50;
+  for (int wait = 0; wait < MostWaits; ++wait) {
+    const int before = counter.paints;
+    QTest::qWait(QuietMs);
+    if (counter.paints == before) return;
+  }
+  ADD_FAILURE() << "the view never stops drawing";
+}
+
 QPoint pixelOf(const standin::LevelView& view, standin::Vec3 point) {
   const std::optional<standin::ScreenPoint> pixel = view.camera().project(point);
   return {static_cast<int>(std::lround(pixel->x)), static_cast<int>(std::lround(pixel->y))};
@@ -69,7 +83,8 @@ standin::Level triangleLevel() {
 
 TEST(EditorWindow, showsTheSelectionAndFollowsEveryChangeOfIt) {
   standin::Level level = standin::makeSampleLevel();
-  standin::EditorWindow window(level, std::nullopt);
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
   EXPECT_EQ(window.selectionText(), "Sector 0, surface 3");
   level.select(SouthWall);
   EXPECT_EQ(window.selectionText(), "Sector 0, surface 2");
@@ -80,7 +95,8 @@ TEST(EditorWindow, showsTheSelectionAndFollowsEveryChangeOfIt) {
 
 TEST(EditorWindow, aClickOnAWallSelectsItAndADragDoesNot) {
   standin::Level level = standin::makeSampleLevel();
-  standin::EditorWindow window(level, std::nullopt);
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
   showAndSettle(window);
   standin::LevelView& view = window.view();
   const QPoint northWall = pixelOf(view, centroidOf(level, NorthWall));
@@ -100,10 +116,15 @@ TEST(EditorWindow, aClickOnAWallSelectsItAndADragDoesNot) {
 TEST(EditorWindow, theViewRedrawsWhenAClientCallsUpdateMap) {
   standin::Level level = standin::makeSampleLevel();
   const platform::ObjectRef app = standin::makeApplicationObject(level);
-  standin::EditorWindow window(level, std::nullopt);
-  showAndSettle(window);
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
   PaintCounter counter;
   window.view().installEventFilter(&counter);
+  showAndSettle(window);
+  // The first frame is drawn on the view's own thread.
+  ASSERT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, WaitMs));
+  QTest::qWait(100);
+  counter.paints = 0;
   QTest::qWait(100);
   ASSERT_EQ(counter.paints, 0);
   call(app, "UpdateMap", CallKind::Method);
@@ -113,7 +134,8 @@ TEST(EditorWindow, theViewRedrawsWhenAClientCallsUpdateMap) {
 // A client's run of changes must not wait on a paint after every call.
 TEST(EditorWindow, theViewDrawsAStreamOfChangesFarLessOftenThanItChanges) {
   standin::Level level = standin::makeSampleLevel();
-  standin::EditorWindow window(level, std::nullopt);
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
   showAndSettle(window);
   PaintCounter counter;
   window.view().installEventFilter(&counter);
@@ -126,6 +148,47 @@ TEST(EditorWindow, theViewDrawsAStreamOfChangesFarLessOftenThanItChanges) {
   EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, WaitMs));
 }
 
+// However long a whole drawing of the level takes, a run streaming in is seen as it grows.
+TEST(EditorWindow, theViewKeepsShowingARunStreamingIntoALargeLevel) {
+  constexpr int LargeLevelRooms = 4000;
+  constexpr int StreamMs = 1500;
+  constexpr int FewestPaints = 5;
+  standin::Level level(roomRow(LargeLevelRooms, 10), EastWall);
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
+  PaintCounter counter;
+  window.view().installEventFilter(&counter);
+  showAndSettle(window);
+  waitUntilNoMorePaints(counter);
+  counter.paints = 0;
+  QElapsedTimer streaming;
+  streaming.start();
+  while (streaming.elapsed() < StreamMs) {
+    const int sector = level.addSector();
+    level.addVertex(sector, {0, 0, static_cast<double>(sector)});
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GE(counter.paints, FewestPaints);
+}
+
+// Framing goes by the boxes of the sectors as the view copied them once the copy is current.
+TEST(EditorWindow, framingShowsTheSectorsAddedSinceTheWindowOpened) {
+  constexpr standin::Vec3 FarCorner{60, -40, 10};
+  standin::Level level = standin::makeSampleLevel();
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
+  showAndSettle(window);
+  level.addSector();
+  const int far = level.addSector();
+  level.addVertex(far, FarCorner);
+  QTest::qWait(100);
+  standin::LevelView& view = window.view();
+  ASSERT_FALSE(view.rect().contains(pixelOf(view, FarCorner)));
+  view.frameLevel();
+  EXPECT_TRUE(view.rect().contains(pixelOf(view, FarCorner)));
+  EXPECT_TRUE(view.rect().contains(pixelOf(view, {0, 0, 0})));
+}
+
 TEST(EditorWindow, openingALevelReplacesWhatTheServedObjectsSee) {
   const standintest::TemporaryFolder folder;
   const std::filesystem::path file = folder.path() / "two.json";
@@ -133,7 +196,8 @@ TEST(EditorWindow, openingALevelReplacesWhatTheServedObjectsSee) {
   standin::Level level = standin::makeSampleLevel();
   const platform::ObjectRef app = standin::makeApplicationObject(level);
   const platform::ObjectRef served = call(app, "Level", CallKind::Get).result.as<platform::ObjectRef>();
-  standin::EditorWindow window(level, std::nullopt);
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
 
   window.openLevel(file);
 
@@ -187,7 +251,8 @@ TEST(EditorWindow, showsWhyALevelFileCannotBeOpenedAndKeepsTheLevel) {
   std::ofstream(file) << "{\"sectors\": [";
   standin::Level level = standin::makeSampleLevel();
   const std::vector<standin::Sector> before = level.sectors();
-  standin::EditorWindow window(level, std::nullopt);
+  std::mutex levelMutex;
+  standin::EditorWindow window(level, levelMutex, std::nullopt);
   showAndSettle(window);
   QAction* open = actionNamed(window, "&Open...");
   ASSERT_NE(open, nullptr);

@@ -1,6 +1,7 @@
 #include "standin/view/SurfacePicker.h"
 
 #include "standin/SampleLevel.h"
+#include "standin/view/SceneSector.h"
 #include "tests/standin/view/ViewLevels.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,19 @@ TEST(SurfacePicker, aClickOnEmptySpaceSelectsNothing) {
     SCOPED_TRACE(std::to_string(corner.x) + ", " + std::to_string(corner.y));
     EXPECT_EQ(standin::pickSurface(level.sectors(), camera, corner), std::nullopt);
   }
+}
+
+// A sector whose box the ray misses is passed over; one beyond the boxes given is looked at.
+TEST(SurfacePicker, passesOverTheSectorsWhoseBoxTheRayMisses) {
+  const standin::Level level(roomRow(2, 10), EastWall);
+  const standin::ViewCamera camera = framingCamera(level);
+  const standin::ScreenPoint floor = *camera.project(centroidOf(level, Floor));
+  const standin::Box around = standin::sceneSectorOf(level.sectors()[0]).box;
+  const standin::Box aside{{100, 100, 100}, {101, 101, 101}};
+  const std::vector<standin::Box> boxes = {around, around};
+  EXPECT_EQ(standin::pickSurface(level.sectors(), camera, floor, boxes), Floor);
+  EXPECT_EQ(standin::pickSurface(level.sectors(), camera, floor, std::vector{aside}), std::nullopt);
+  EXPECT_EQ(standin::pickSurface(level.sectors(), camera, floor, {}), Floor);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/Level.h"
+#include "standin/SampleLevel.h"
 #include "standin/view/SurfaceOutline.h"
 #include "standin/view/Vec3Math.h"
 #include "standin/view/ViewCamera.h"
@@ -37,6 +38,19 @@ inline standin::ViewCamera framingCamera(const standin::Level& level, double wid
 inline standin::Vec3 centroidOf(const standin::Level& level, standin::Selection surface) {
   const standin::Sector& owner = level.sector(surface.sector);
   return standin::centroid(standin::outlinePoints(owner, owner.surfaces[surface.surface]));
+}
+
+// The sample room moved `dx` along x: a row of them stands in for a pipe.
+inline standin::Sector roomAt(double dx) {
+  standin::Sector room = standin::makeSampleLevel().sectors().front();
+  for (standin::Vec3& vertex : room.vertices) vertex.x += dx;
+  return room;
+}
+
+inline std::vector<standin::Sector> roomRow(int count, double spacing) {
+  std::vector<standin::Sector> rooms;
+  for (int r = 0; r < count; ++r) rooms.push_back(roomAt(r * spacing));
+  return rooms;
 }
 
 }  // namespace standinviewtest
