@@ -62,9 +62,11 @@ class ApplicationServer final : public AutomationObject<IJedApplication> {
   }
 
   HRESULT STDMETHODCALLTYPE GetCurSF(VARIANT* sector, VARIANT* surface) override {
-    const Selection selection = level().selection();
-    return writeBack({{sector, integerVariant(selection.sector)},
-                      {surface, integerVariant(selection.surface)}});
+    return served<IJedApplication>([&] {
+      const Selection selection = level().selection();
+      return writeBack({{sector, integerVariant(selection.sector)},
+                        {surface, integerVariant(selection.surface)}});
+    });
   }
 
   HRESULT STDMETHODCALLTYPE get_Level(IDispatch** object) override {
