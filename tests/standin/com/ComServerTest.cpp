@@ -298,6 +298,34 @@ TEST_F(ComServer, refusesBadCallsWithThePlatformsCodesAndChangesNothing) {
   EXPECT_EQ(LevelSnapshot(after), LevelSnapshot(standin::makeSampleLevel()));
 }
 
+// An early-bound client calls the interfaces themselves, which COM marshals by the registered
+// type library. (The error object of a refusal does not cross processes under wine 8, so only
+// the late-bound EXCEPINFO, filled in the server's process, is checked for its text.)
+TEST_F(ComServer, servesEarlyBoundClientsThroughItsInterfacesAndTheirErrorObjects) {
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  IJedApplication* typed = nullptr;
+  ASSERT_EQ(application.get()->QueryInterface(IID_IJedApplication, reinterpret_cast<void**>(&typed)), S_OK);
+  VARIANT sector{}, surface{};
+  EXPECT_EQ(typed->GetCurSF(&sector, &surface), S_OK);
+  EXPECT_EQ(std::make_pair(V_I4(&sector), V_I4(&surface)), std::make_pair(0L, 3L));
+  IDispatch* levelObject = nullptr;
+  ASSERT_EQ(typed->get_Level(&levelObject), S_OK);
+  typed->Release();
+  const ComRef level(levelObject);
+  IJedLevel* typedLevel = nullptr;
+  ASSERT_EQ(level.get()->QueryInterface(IID_IJedLevel, reinterpret_cast<void**>(&typedLevel)), S_OK);
+  IDispatch* missing = nullptr;
+  EXPECT_EQ(typedLevel->GetSector(99, &missing), DISP_E_EXCEPTION);
+  EXPECT_EQ(missing, nullptr);
+  typedLevel->Release();
+
+  ISupportErrorInfo* support = nullptr;
+  ASSERT_EQ(level.get()->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IJedLevel), S_OK);
+  support->Release();
+}
+
 TEST_F(ComServer, answersVersionWithTheTypeItIsRegisteredWith) {
   struct Case {
     const wchar_t* options;
