@@ -15,11 +15,11 @@ namespace {
 // The vtable half of a dual interface: what the system's Invoke calls through.
 ITypeInfo* vtableDescription(ITypeInfo* info) {
   HREFTYPE vtable = 0;
+  if (FAILED(info->GetRefTypeOfImplType(-1, &vtable))) return info;
   ITypeInfo* found = nullptr;
-  const HRESULT result = info->GetRefTypeOfImplType(-1, &vtable);
-  if (SUCCEEDED(result)) platform::checkResult(info->GetRefTypeInfo(vtable, &found), "GetRefTypeInfo");
-  if (found == nullptr) return info;
+  const HRESULT result = info->GetRefTypeInfo(vtable, &found);
   info->Release();
+  platform::checkResult(result, "GetRefTypeInfo");
   return found;
 }
 
@@ -37,7 +37,8 @@ bool isRegistered() {
 
 ITypeLib* loadLibrary(const std::wstring& programFile) {
   ITypeLib* library = nullptr;
-  platform::checkResult(::LoadTypeLibEx(programFile.c_str(), REGKIND_NONE, &library), "LoadTypeLibEx");
+  platform::checkResult(::LoadTypeLibEx(programFile.c_str(), REGKIND_NONE, &library),
+                        "LoadTypeLibEx");
   return library;
 }
 

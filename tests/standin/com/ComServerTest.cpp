@@ -141,17 +141,22 @@ TEST_F(ComServer, writesResultsBackIntoEveryKindOfArgumentACallerPasses) {
   ASSERT_NE(application.get(), nullptr);
   const ComRef level = objectOf(invokeByName(application.get(), L"Level", Get));
   LONG sectorNumber = 0;
-  const ComRef sector = objectOf(invokeByName(level.get(), L"GetSector", Method, {integerRef(sectorNumber)}));
+  const ComRef sector =
+      objectOf(invokeByName(level.get(), L"GetSector", Method, {integerRef(sectorNumber)}));
   ASSERT_NE(sector.get(), nullptr);
   std::vector<std::pair<const char*, VARIANT>> held = {
-      {"Empty", VARIANT{}},         {"a 16-bit integer", shortValue(7)},
-      {"an integer", integerValue(7)}, {"a double", realValue(7.5)},
+      {"Empty", VARIANT{}},
+      {"a 16-bit integer", shortValue(7)},
+      {"an integer", integerValue(7)},
+      {"a double", realValue(7.5)},
       {"text", textValue(L"seven")},
   };
   for (const auto& [name, start] : held) {
     SCOPED_TRACE(name);
     VARIANT s = copyOf(start), f = copyOf(start);
-    ASSERT_EQ(invokeByName(application.get(), L"GetCurSF", Method, {variantRef(s), variantRef(f)}).result, S_OK);
+    ASSERT_EQ(
+        invokeByName(application.get(), L"GetCurSF", Method, {variantRef(s), variantRef(f)}).result,
+        S_OK);
     EXPECT_EQ(V_VT(&s), VT_I4);
     EXPECT_EQ(V_I4(&s), 0);
     EXPECT_EQ(V_VT(&f), VT_I4);
@@ -169,9 +174,12 @@ TEST_F(ComServer, writesResultsBackIntoEveryKindOfArgumentACallerPasses) {
   for (auto& [name, start] : held) ::VariantClear(&start);
 
   double realSector = -1, realSurface = -1;
-  ASSERT_EQ(invokeByName(application.get(), L"GetCurSF", Method, {realRef(realSector), realRef(realSurface)}).result,
+  ASSERT_EQ(invokeByName(application.get(), L"GetCurSF", Method,
+                         {realRef(realSector), realRef(realSurface)})
+                .result,
             S_OK);
-  EXPECT_EQ(std::make_pair(realSector, realSurface), std::make_pair(0.0, 3.0)) << "doubles take integers";
+  EXPECT_EQ(std::make_pair(realSector, realSurface), std::make_pair(0.0, 3.0))
+      << "doubles take integers";
 
   const std::vector<std::pair<const char*, std::function<VARIANT()>>> literals = {
       {"16-bit", [] { return shortValue(1); }},
@@ -181,8 +189,11 @@ TEST_F(ComServer, writesResultsBackIntoEveryKindOfArgumentACallerPasses) {
   };
   for (const auto& [name, literal] : literals) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(invokeByName(application.get(), L"GetCurSF", Method, {literal(), literal()}).result, S_OK);
-    EXPECT_EQ(invokeByName(sector.get(), L"GetVertex", Method, {literal(), literal(), literal(), literal()}).result,
+    EXPECT_EQ(invokeByName(application.get(), L"GetCurSF", Method, {literal(), literal()}).result,
+              S_OK);
+    EXPECT_EQ(invokeByName(sector.get(), L"GetVertex", Method,
+                           {literal(), literal(), literal(), literal()})
+                  .result,
               S_OK);
   }
   EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L));
@@ -216,7 +227,9 @@ TEST_F(ComServer, convertsWhatTheLevelReadsByTheSystemsRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(invokeByName(application.get(), L"SetCurSF", Method, {shortValue(0), c.surface}).result, S_OK);
+    ASSERT_EQ(
+        invokeByName(application.get(), L"SetCurSF", Method, {shortValue(0), c.surface}).result,
+        S_OK);
     EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, c.selected));
   }
   EXPECT_EQ(integer, 3);
@@ -231,10 +244,14 @@ TEST_F(ComServer, convertsWhatTheLevelReadsByTheSystemsRules) {
   const ComRef added =
       objectOf(invokeByName(level.get(), L"GetSector", Method, {integerValue(addedNumber)}));
   ASSERT_NE(added.get(), nullptr);
-  ASSERT_EQ(invokeByName(added.get(), L"AddVertex", Method, {textValue(L"1.5"), shortValue(2), realValue(3.25)}).result,
+  ASSERT_EQ(invokeByName(added.get(), L"AddVertex", Method,
+                         {textValue(L"1.5"), shortValue(2), realValue(3.25)})
+                .result,
             S_OK);
   double x = 0, y = 0, z = 0;
-  ASSERT_EQ(invokeByName(added.get(), L"GetVertex", Method, {shortValue(0), realRef(x), realRef(y), realRef(z)}).result,
+  ASSERT_EQ(invokeByName(added.get(), L"GetVertex", Method,
+                         {shortValue(0), realRef(x), realRef(y), realRef(z)})
+                .result,
             S_OK);
   EXPECT_EQ(std::make_tuple(x, y, z), std::make_tuple(1.5, 2.0, 3.25));
 }
@@ -301,11 +318,13 @@ TEST_F(ComServer, refusesBadCallsWithThePlatformsCodesAndChangesNothing) {
 // An early-bound client calls the interfaces themselves, which COM marshals by the registered
 // type library. (The error object of a refusal does not cross processes under wine 8, so only
 // the late-bound EXCEPINFO, filled in the server's process, is checked for its text.)
-TEST_F(ComServer, servesEarlyBoundClientsThroughItsInterfacesAndTheirErrorObjects) {
+TEST_F(ComServer, servesEarlyBoundClientsThroughItsInterfaces) {
   ComRef application = createApplication();
   ASSERT_NE(application.get(), nullptr);
   IJedApplication* typed = nullptr;
-  ASSERT_EQ(application.get()->QueryInterface(IID_IJedApplication, reinterpret_cast<void**>(&typed)), S_OK);
+  ASSERT_EQ(
+      application.get()->QueryInterface(IID_IJedApplication, reinterpret_cast<void**>(&typed)),
+      S_OK);
   VARIANT sector{}, surface{};
   EXPECT_EQ(typed->GetCurSF(&sector, &surface), S_OK);
   EXPECT_EQ(std::make_pair(V_I4(&sector), V_I4(&surface)), std::make_pair(0L, 3L));
@@ -314,14 +333,16 @@ TEST_F(ComServer, servesEarlyBoundClientsThroughItsInterfacesAndTheirErrorObject
   typed->Release();
   const ComRef level(levelObject);
   IJedLevel* typedLevel = nullptr;
-  ASSERT_EQ(level.get()->QueryInterface(IID_IJedLevel, reinterpret_cast<void**>(&typedLevel)), S_OK);
+  ASSERT_EQ(level.get()->QueryInterface(IID_IJedLevel, reinterpret_cast<void**>(&typedLevel)),
+            S_OK);
   IDispatch* missing = nullptr;
   EXPECT_EQ(typedLevel->GetSector(99, &missing), DISP_E_EXCEPTION);
   EXPECT_EQ(missing, nullptr);
   typedLevel->Release();
 
   ISupportErrorInfo* support = nullptr;
-  ASSERT_EQ(level.get()->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+  ASSERT_EQ(level.get()->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)),
+            S_OK);
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IJedLevel), S_OK);
   support->Release();
 }

@@ -16,8 +16,8 @@ class ScriptClient : public ComServerSession {
   // its end into the file that level() reads.
   std::string runScript(const wchar_t* script) {
     registerServer(L"--save-on-exit " + quotedPath(file("after.json")));
-    const ProgramRun run =
-        runProgramReading(std::wstring(L"cscript.exe //nologo \"") + KESTROW_SCRIPTS_DIR + script + L"\"");
+    const ProgramRun run = runProgramReading(std::wstring(L"cscript.exe //nologo \"") +
+                                             KESTROW_SCRIPTS_DIR + script + L"\"");
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_TRUE(waitUntilNoStandinRuns());
     return run.output;
@@ -30,8 +30,7 @@ class ScriptClient : public ComServerSession {
 void expectTheAddedTriangle(const standin::Level& level) {
   ASSERT_EQ(level.sectors().size(), 2u);
   const standin::Sector& added = level.sectors()[1];
-  EXPECT_EQ(added.vertices,
-            (std::vector<standin::Vec3>{{0, 0, 0}, {1.5, 0, 0}, {0, 2.5, 0}}));
+  EXPECT_EQ(added.vertices, (std::vector<standin::Vec3>{{0, 0, 0}, {1.5, 0, 0}, {0, 2.5, 0}}));
   ASSERT_EQ(added.surfaces.size(), 1u);
   EXPECT_EQ(added.surfaces[0].vertices, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(level.selection(), (standin::Selection{1, 0})) << "text and a half, rounded to even";
