@@ -9,10 +9,15 @@ class ServerLifetime {
   void hold();
   void release();
 
-  // Serves COM calls from the thread's message loop until the last object or lock is released.
+  // Serves COM calls from the thread's message loop until the last object or lock is released
+  // and no call has come for a moment since.
   void serveUntilLastRelease();
 
  private:
+  // Serves the calls that come after the last release until none has come for a moment;
+  // whether the server may end then, with no object or lock taken again meanwhile.
+  bool hasQuietened();
+
   int holds_ = 0;
 };
 

@@ -36,6 +36,10 @@ std::wstring standinPath() {
 }
 
 ProgramRun runStandinReading(const std::wstring& arguments) {
+  return runProgramReading(L"\"" + standinPath() + L"\" " + arguments);
+}
+
+ProgramRun runProgramReading(std::wstring commandLine) {
   ProgramRun run;
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   HANDLE reading = nullptr;
@@ -45,7 +49,6 @@ ProgramRun runStandinReading(const std::wstring& arguments) {
     return run;
   }
   ::SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
-  std::wstring commandLine = L"\"" + standinPath() + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -56,7 +59,7 @@ ProgramRun runStandinReading(const std::wstring& arguments) {
                                           nullptr, nullptr, &startup, &process);
   ::CloseHandle(writing);
   if (!isStarted) {
-    ADD_FAILURE() << "cannot start jed-standin.exe: " << ::GetLastError();
+    ADD_FAILURE() << "cannot start the program: " << ::GetLastError();
     ::CloseHandle(reading);
     return run;
   }

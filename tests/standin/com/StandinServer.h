@@ -14,6 +14,9 @@ struct ProgramRun {
   std::string output;
 };
 
+// Runs the program of `commandLine` to its end.
+ProgramRun runProgramReading(std::wstring commandLine);
+
 // Runs jed-standin.exe with `arguments` to its end.
 ProgramRun runStandinReading(const std::wstring& arguments);
 inline DWORD runStandin(const std::wstring& arguments) {
