@@ -40,6 +40,7 @@ HRESULT RecordingDispatch::GetTypeInfoCount(UINT* count) {
 }
 
 HRESULT RecordingDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  ++typeInfoRequests_;
   *info = nullptr;
   return E_NOTIMPL;
 }

@@ -40,6 +40,8 @@ class RecordingDispatch : public IDispatch {
   ULONG addRefs() const { return addRefs_; }
   ULONG releases() const { return releases_; }
   const std::vector<std::wstring>& askedNames() const { return askedNames_; }
+  // How often it was asked for type information, which it has none of.
+  int typeInfoRequests() const { return typeInfoRequests_; }
   const std::vector<InvokeRecord>& invokes() const { return invokes_; }
   // Runs when the last reference goes.
   void whenReleased(std::function<void()> action) { whenReleased_ = std::move(action); }
@@ -66,6 +68,7 @@ class RecordingDispatch : public IDispatch {
   ULONG addRefs_ = 0;
   ULONG releases_ = 0;
   std::vector<std::wstring> askedNames_;
+  int typeInfoRequests_ = 0;
   std::vector<InvokeRecord> invokes_;
   std::function<void()> whenReleased_;
 };
