@@ -8,8 +8,8 @@
 //
 //   com_run_bench [RUNS [ROUND_TRIPS]]     (defaults: 20 runs, 20000 round trips)
 
-#include "bench/windows/ChildProcess.h"
 #include "bench/windows/NamedPipePingPong.h"
+#include "bench/windows/StandinRegistration.h"
 #include "host/HostHandle.h"
 #include "host/ToolState.h"
 #include "pipe/SectorAssembly.h"
@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,31 +38,11 @@ constexpr std::size_t ReplyBytes = 128;
 
 using Clock = std::chrono::steady_clock;
 
-std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 std::wstring thisProgram() {
   wchar_t path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
   return std::wstring(path, length);
 }
-
-std::wstring standinProgram() {
-  const std::string path = KESTROW_STANDIN_EXE;
-  return std::wstring(path.begin(), path.end());
-}
-
-// JED.App names jed-standin.exe while this lives.
-class StandinRegistration {
- public:
-  StandinRegistration() {
-    if (benchsupport::runToEnd(quoted(standinProgram()) + L" /regserver") != 0) {
-      throw std::runtime_error("jed-standin.exe /regserver failed");
-    }
-  }
-  StandinRegistration(const StandinRegistration&) = delete;
-  StandinRegistration& operator=(const StandinRegistration&) = delete;
-  ~StandinRegistration() { benchsupport::runToEnd(quoted(standinProgram()) + L" /unregserver"); }
-};
 
 struct CallCost {
   double microsecondsPerCall = 0;
@@ -109,7 +88,7 @@ int positiveOr(int argc, char** argv, int index, int fallback) {
 }
 
 void measure(int runs, int roundTrips) {
-  const StandinRegistration registration;
+  const benchsupport::StandinRegistration registration;
   const CallCost cached = measureRuns(platform::MemberIdCache::Kept, runs);
   const CallCost uncached = measureRuns(platform::MemberIdCache::Forgotten, runs);
   const double roundTrip = roundTripMicroseconds(roundTrips);
