@@ -13,7 +13,9 @@ packages=(
 )
 # CPack finds the libraries' packages with dpkg-shlibdeps, which needs file.
 deb_packages=(dpkg-dev file)
-windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools nsis)
+# widl compiles the stand-in's type library against the system interfaces' IDL files and
+# stdole2.tlb, which only wine's development files carry.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev nsis)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

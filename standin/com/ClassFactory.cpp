@@ -1,7 +1,6 @@
 #include "standin/com/ClassFactory.h"
 
-#include "standin/ApplicationObject.h"
-#include "standin/com/DispatchAdapter.h"
+#include "standin/com/ApplicationServer.h"
 #include "standin/com/ServerLifetime.h"
 
 #include <oaidl.h>
@@ -35,7 +34,7 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
   *object = nullptr;
   if (outer != nullptr) return CLASS_E_NOAGGREGATION;
   try {
-    IDispatch* application = makeDispatchAdapter(makeApplicationObject(level_), lifetime_);
+    IDispatch* application = makeApplicationServer(context_);
     const HRESULT result = application->QueryInterface(iid, object);
     application->Release();
     return result;
@@ -48,12 +47,12 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
 HRESULT ClassFactory::LockServer(BOOL isLocking) {
   if (isLocking) {
     ++locks_;
-    lifetime_.hold();
+    context_.lifetime.hold();
     return S_OK;
   }
   if (locks_ == 0) return S_OK;
   --locks_;
-  lifetime_.release();
+  context_.lifetime.release();
   return S_OK;
 }
 

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "standin/com/ServerContext.h"
+
 #include <unknwn.h>
 
 namespace standin {
 
-class Level;
-class ServerLifetime;
-
 // Makes the application object JED.App over the one level. It lives as long as the program
-// serves, so its own references are not counted; a client's locks are holds on `lifetime`.
+// serves, so its own references are not counted; a client's locks are holds on the lifetime.
 class ClassFactory final : public IClassFactory {
  public:
-  ClassFactory(Level& level, ServerLifetime& lifetime) : level_(level), lifetime_(lifetime) {}
+  explicit ClassFactory(const ServerContext& context) : context_(context) {}
   ClassFactory(const ClassFactory&) = delete;
   ClassFactory& operator=(const ClassFactory&) = delete;
 
@@ -22,8 +21,7 @@ class ClassFactory final : public IClassFactory {
   HRESULT STDMETHODCALLTYPE LockServer(BOOL isLocking) override;
 
  private:
-  Level& level_;
-  ServerLifetime& lifetime_;
+  ServerContext context_;
   int locks_ = 0;
 };
 

@@ -5,34 +5,20 @@
 #include "standin/StandinRun.h"
 #include "standin/com/ClassFactory.h"
 #include "standin/com/ClassObjectOffer.h"
+#include "standin/com/ProgramPath.h"
 #include "standin/com/ServerClass.h"
 #include "standin/com/ServerCommand.h"
 #include "standin/com/ServerLifetime.h"
 #include "standin/com/ServerRegistry.h"
-
-#include <windows.h>
+#include "standin/com/TypeLibrary.h"
 
 #include <iostream>
 #include <string>
-#include <system_error>
 
 namespace standin {
 namespace {
 
 constexpr std::string_view ProgramSwitches = "[/regserver | /unregserver]";
-
-std::wstring programPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) {
-      throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
-                              "GetModuleFileNameW");
-    }
-    if (length < path.size()) return path.substr(0, length);
-    path.resize(path.size() * 2);
-  }
-}
 
 int serve(const ProgramOptions& options) {
   removeInterruptedSavesOfFiles(options);
@@ -40,7 +26,8 @@ int serve(const ProgramOptions& options) {
   {
     const platform::ComApartment apartment;
     ServerLifetime lifetime;
-    ClassFactory factory(*level, lifetime);
+    const TypeLibrary types(programPath());
+    ClassFactory factory({*level, lifetime, types});
     const ClassObjectOffer offer(StandinClassId, factory);
     lifetime.serveUntilLastRelease();
   }
@@ -53,9 +40,11 @@ int run(const ServerCommand& command, const ProgramOptions& options) {
     case ServerAction::Serve: return serve(options);
     case ServerAction::Register:
       registerServer(serverCommandLine(programPath(), command.levelOptions));
+      registerTypeLibrary(programPath());
       return 0;
     case ServerAction::Unregister:
       unregisterServer();
+      unregisterTypeLibrary();
       return 0;
   }
   return 0;

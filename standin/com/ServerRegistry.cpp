@@ -4,6 +4,8 @@
 #include "standin/com/ServerClass.h"
 #include "platform/windows/WideText.h"
 
+#include "JedAutomation.h"
+
 #include <objbase.h>
 #include <windows.h>
 
@@ -18,17 +20,22 @@ constexpr std::wstring_view ClassIdFolder = L"CLSID\\";
 constexpr std::wstring_view ClassIdSubkey = L"\\CLSID";
 constexpr std::wstring_view ProgIdSubkey = L"\\ProgID";
 constexpr std::wstring_view LocalServerSubkey = L"\\LocalServer32";
+constexpr std::wstring_view TypeLibSubkey = L"\\TypeLib";
+constexpr std::wstring_view ProgrammableSubkey = L"\\Programmable";
+constexpr std::wstring_view IndependentProgIdSubkey = L"\\VersionIndependentProgID";
 constexpr int GuidTextLength = 39;
 
 void check(LSTATUS status, const char* what) {
   if (status != ERROR_SUCCESS) throw std::system_error(status, std::system_category(), what);
 }
 
-std::wstring classIdText() {
+std::wstring guidText(const GUID& guid) {
   wchar_t text[GuidTextLength];
-  ::StringFromGUID2(StandinClassId, text, GuidTextLength);
+  ::StringFromGUID2(guid, text, GuidTextLength);
   return text;
 }
+
+std::wstring classIdText() { return guidText(StandinClassId); }
 
 std::wstring progIdKey() { return std::wstring(ClassesKey) + platform::toWide(ProgId); }
 
@@ -73,6 +80,10 @@ void registerServer(const std::wstring& commandLine) {
   writeDefault(classKey(), progId);
   writeDefault(classKey() + std::wstring(ProgIdSubkey), progId);
   writeDefault(classKey() + std::wstring(LocalServerSubkey), commandLine);
+  writeDefault(classKey() + std::wstring(TypeLibSubkey), guidText(LIBID_JED));
+  writeDefault(classKey() + std::wstring(ProgrammableSubkey), L"");
+  // JED.App is the one name of the class, so it is its version-independent one as well.
+  writeDefault(classKey() + std::wstring(IndependentProgIdSubkey), progId);
 }
 
 void unregisterServer() {

@@ -6,7 +6,7 @@ namespace standin {
 
 // Writes the keys by which COM finds and starts the server, under HKLM\Software\Classes:
 // JED.App naming the stand-in's class, and the class with its ProgID and its LocalServer32
-// `commandLine`. Throws std::system_error.
+// `commandLine`, marked programmable, with its type library. Throws std::system_error.
 void registerServer(const std::wstring& commandLine);
 
 // Removes the class's keys, and those of JED.App while it names the stand-in's class; keys

@@ -81,10 +81,12 @@ TEST_F(ComClientAndStandin, failsBadCallsWithTheirTextsAndServesOn) {
   const std::string typeMismatch = textOfCode(platform::status::TypeMismatch);
   const std::string badCount = textOfCode(platform::status::BadParamCount);
   std::int32_t sector = 40, surface = 0;
-  double notAnInteger = 1;
   const Case cases[] = {
-      {"a double for a 32-bit integer by reference",
-       [&] { application.call("SetCurSF", CallKind::Method, {byRef(notAnInteger), byRef(surface)}); },
+      {"text that is no number for an integer by reference",
+       [&] {
+         application.call("SetCurSF", CallKind::Method,
+                          {host::HostArgument::value(platform::Variant("three")), byRef(surface)});
+       },
        typeMismatch},
       {"text for an integer",
        [&] {
@@ -93,7 +95,9 @@ TEST_F(ComClientAndStandin, failsBadCallsWithTheirTextsAndServesOn) {
        },
        typeMismatch},
       {"too few", [&] { application.call("GetCurSF", CallKind::Method, {byRef(sector)}); }, badCount},
-      {"too many", [&] { application.call("Version", CallKind::Get, {byValue(1)}); }, badCount},
+      {"an index to a property that is no collection",
+       [&] { application.call("Version", CallKind::Get, {byValue(1)}); },
+       textOfCode(DISP_E_NOTACOLLECTION)},
       {"an unknown name", [&] { application.call("Versio", CallKind::Get); },
        "Method 'Versio' not supported by automation object"},
       {"a refused operation",
@@ -105,7 +109,6 @@ TEST_F(ComClientAndStandin, failsBadCallsWithTheirTextsAndServesOn) {
     platformtest::expectThrowsWithText<host::HostError>(c.call, c.text);
   }
   EXPECT_EQ(sector, 40) << "a failed call stores nothing by reference";
-  EXPECT_EQ(notAnInteger, 1.0);
 
   HostHandle level;
   level.receive(application, "Level", CallKind::Get);

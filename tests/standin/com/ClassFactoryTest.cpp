@@ -2,6 +2,7 @@
 
 #include "standin/SampleLevel.h"
 #include "standin/com/ServerLifetime.h"
+#include "standin/com/TypeLibrary.h"
 
 #include <oaidl.h>
 
@@ -27,7 +28,8 @@ class ClassFactory : public ::testing::Test {
 
   standin::Level level_ = standin::makeSampleLevel();
   standin::ServerLifetime lifetime_;
-  standin::ClassFactory factory_{level_, lifetime_};
+  const standin::TypeLibrary types_{KESTROW_STANDIN_EXE_WIDE};
+  standin::ClassFactory factory_{{level_, lifetime_, types_}};
 };
 
 TEST_F(ClassFactory, endsTheServerWhenTheLastObjectOrLockIsReleased) {

@@ -7,8 +7,10 @@
 #include <objbase.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -53,10 +55,36 @@ WORD subsystemOf(const std::filesystem::path& program) {
   return file ? headers.OptionalHeader.Subsystem : WORD{0};
 }
 
-std::wstring classKey() {
+std::wstring guidText(const GUID& guid) {
   wchar_t text[39];
-  ::StringFromGUID2(standin::StandinClassId, text, 39);
-  return std::wstring(L"CLSID\\") + text;
+  ::StringFromGUID2(guid, text, 39);
+  return text;
+}
+
+std::wstring classKey() { return L"CLSID\\" + guidText(standin::StandinClassId); }
+
+// The interface the type information an object gives describes.
+GUID describedInterfaceOf(IDispatch* object) {
+  UINT count = 0;
+  EXPECT_EQ(object->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* info = nullptr;
+  if (object->GetTypeInfo(0, LOCALE_NEUTRAL, &info) != S_OK) return GUID_NULL;
+  TYPEATTR* attributes = nullptr;
+  GUID described = GUID_NULL;
+  if (info->GetTypeAttr(&attributes) == S_OK) {
+    described = attributes->guid;
+    info->ReleaseTypeAttr(attributes);
+  }
+  info->Release();
+  return described;
+}
+
+bool isTypeLibraryRegistered() {
+  ITypeLib* library = nullptr;
+  if (::LoadRegTypeLib(LIBID_JED, 1, 0, LOCALE_NEUTRAL, &library) != S_OK) return false;
+  library->Release();
+  return true;
 }
 
 TEST_F(ComServer, isCreatedByProgIdAndServesTheSampleRoom) {
@@ -97,13 +125,121 @@ TEST_F(ComServer, isCreatedByProgIdAndServesTheSampleRoom) {
   EXPECT_EQ(normal[2], 0.0);
   const InvokeOutcome added = invokeByName(level.get(), L"AddSector", Get);
   EXPECT_EQ(V_I4(added.value->get()), 1);
+  EXPECT_EQ(describedInterfaceOf(application.get()), IID_IJedApplication);
+  EXPECT_EQ(describedInterfaceOf(level.get()), IID_IJedLevel);
+  EXPECT_EQ(describedInterfaceOf(wall.get()), IID_IJedSurface);
 
   ASSERT_EQ(invokeByName(application.get(), L"MapMode", Put, {integerValue(1)}).result, S_OK);
   const InvokeOutcome mapMode = invokeByName(application.get(), L"MapMode", DISPATCH_PROPERTYGET);
   EXPECT_EQ(V_I4(mapMode.value->get()), 1);
 }
 
-TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
+// A script hands its variables over as references to VARIANTs, whatever they hold, and its
+// literals by value; a typed client hands references to its integers and doubles.
+TEST_F(ComServer, writesResultsBackIntoEveryKindOfArgumentACallerPasses) {
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  const ComRef level = objectOf(invokeByName(application.get(), L"Level", Get));
+  LONG sectorNumber = 0;
+  const ComRef sector = objectOf(invokeByName(level.get(), L"GetSector", Method, {integerRef(sectorNumber)}));
+  ASSERT_NE(sector.get(), nullptr);
+  std::vector<std::pair<const char*, VARIANT>> held = {
+      {"Empty", VARIANT{}},         {"a 16-bit integer", shortValue(7)},
+      {"an integer", integerValue(7)}, {"a double", realValue(7.5)},
+      {"text", textValue(L"seven")},
+  };
+  for (const auto& [name, start] : held) {
+    SCOPED_TRACE(name);
+    VARIANT s = copyOf(start), f = copyOf(start);
+    ASSERT_EQ(invokeByName(application.get(), L"GetCurSF", Method, {variantRef(s), variantRef(f)}).result, S_OK);
+    EXPECT_EQ(V_VT(&s), VT_I4);
+    EXPECT_EQ(V_I4(&s), 0);
+    EXPECT_EQ(V_VT(&f), VT_I4);
+    EXPECT_EQ(V_I4(&f), 3);
+    VARIANT x = copyOf(start), y = copyOf(start), z = copyOf(start);
+    ASSERT_EQ(invokeByName(sector.get(), L"GetVertex", Method,
+                           {integerValue(6), variantRef(x), variantRef(y), variantRef(z)})
+                  .result,
+              S_OK);
+    EXPECT_EQ(V_VT(&x), VT_R8);
+    EXPECT_EQ(V_VT(&z), VT_R8);
+    EXPECT_EQ(std::make_tuple(V_R8(&x), V_R8(&y), V_R8(&z)), std::make_tuple(8.0, 8.0, 4.0));
+    for (VARIANT* written : {&s, &f, &x, &y, &z}) ::VariantClear(written);
+  }
+  for (auto& [name, start] : held) ::VariantClear(&start);
+
+  double realSector = -1, realSurface = -1;
+  ASSERT_EQ(invokeByName(application.get(), L"GetCurSF", Method, {realRef(realSector), realRef(realSurface)}).result,
+            S_OK);
+  EXPECT_EQ(std::make_pair(realSector, realSurface), std::make_pair(0.0, 3.0)) << "doubles take integers";
+
+  const std::vector<std::pair<const char*, std::function<VARIANT()>>> literals = {
+      {"16-bit", [] { return shortValue(1); }},
+      {"integer", [] { return integerValue(1); }},
+      {"double", [] { return realValue(1.5); }},
+      {"text", [] { return textValue(L"1"); }},
+  };
+  for (const auto& [name, literal] : literals) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(invokeByName(application.get(), L"GetCurSF", Method, {literal(), literal()}).result, S_OK);
+    EXPECT_EQ(invokeByName(sector.get(), L"GetVertex", Method, {literal(), literal(), literal(), literal()}).result,
+              S_OK);
+  }
+  EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L));
+}
+
+// What the level only reads is converted by the system: an integer from any number or numeric
+// text, a float rounded to the nearest integer with ties to even.
+TEST_F(ComServer, convertsWhatTheLevelReadsByTheSystemsRules) {
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  LONG integer = 3;
+  double real = 1.5;
+  VARIANT heldText = textValue(L"4");
+  VARIANT heldEmpty{};
+  struct Case {
+    const char* name;
+    VARIANT surface;
+    LONG selected;
+  };
+  const std::vector<Case> cases = {
+      {"a 16-bit integer", shortValue(1), 1},
+      {"a double halfway below an even integer", realValue(2.5), 2},
+      {"a double halfway above an even integer", realValue(3.5), 4},
+      {"a double just below halfway", realValue(4.4999), 4},
+      {"numeric text", textValue(L"5"), 5},
+      {"the text of a float", textValue(L"0.5"), 0},
+      {"an integer by reference", integerRef(integer), 3},
+      {"a double by reference", realRef(real), 2},
+      {"a script's variable holding text", variantRef(heldText), 4},
+      {"a script's variable holding Empty", variantRef(heldEmpty), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(invokeByName(application.get(), L"SetCurSF", Method, {shortValue(0), c.surface}).result, S_OK);
+    EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, c.selected));
+  }
+  EXPECT_EQ(integer, 3);
+  EXPECT_EQ(real, 1.5) << "what the level only reads is not written back";
+  EXPECT_EQ(V_VT(&heldText), VT_BSTR);
+  ::VariantClear(&heldText);
+
+  ASSERT_EQ(invokeByName(application.get(), L"MapMode", Put, {textValue(L"2")}).result, S_OK);
+  EXPECT_EQ(V_I4(invokeByName(application.get(), L"MapMode", Get).value->get()), 2);
+  const ComRef level = objectOf(invokeByName(application.get(), L"Level", Get));
+  const LONG addedNumber = V_I4(invokeByName(level.get(), L"AddSector", Get).value->get());
+  const ComRef added =
+      objectOf(invokeByName(level.get(), L"GetSector", Method, {integerValue(addedNumber)}));
+  ASSERT_NE(added.get(), nullptr);
+  ASSERT_EQ(invokeByName(added.get(), L"AddVertex", Method, {textValue(L"1.5"), shortValue(2), realValue(3.25)}).result,
+            S_OK);
+  double x = 0, y = 0, z = 0;
+  ASSERT_EQ(invokeByName(added.get(), L"GetVertex", Method, {shortValue(0), realRef(x), realRef(y), realRef(z)}).result,
+            S_OK);
+  EXPECT_EQ(std::make_tuple(x, y, z), std::make_tuple(1.5, 2.0, 3.25));
+}
+
+TEST_F(ComServer, refusesBadCallsWithThePlatformsCodesAndChangesNothing) {
   registerServer(L"--save-on-exit " + quotedPath(file("after.json")));
   ComRef application = createApplication();
   ASSERT_NE(application.get(), nullptr);
@@ -115,56 +251,48 @@ TEST_F(ComServer, answersBadCallsWithTheirCodesAndChangesNothing) {
   }
   EXPECT_EQ(invokeMember(application.get(), 999, Get).result, DISP_E_MEMBERNOTFOUND);
 
-  ComRef level = objectOf(invokeByName(application.get(), L"Level", Get));
-  ASSERT_NE(level.get(), nullptr);
   LONG sector = 40;
   LONG surface = 0;
-  double notAnInteger = 1;
+  BSTR text = ::SysAllocString(L"kept");
   struct Case {
     const char* name;
     const wchar_t* member;
     WORD flags;
     std::vector<VARIANT> arguments;
     HRESULT result;
-    UINT argumentError;
+    SCODE exceptionCode;
     std::wstring description;
   };
   const std::vector<Case> cases = {
-      {"&i passed as &d", L"SetCurSF", Method, {realRef(notAnInteger), integerRef(surface)},
-       DISP_E_TYPEMISMATCH, 1, L""},
-      {"i passed as text", L"SendKey", Method, {integerValue(0), textValue(L"A")},
+      {"text that is no number", L"SendKey", Method, {textValue(L"A"), integerValue(0)},
        DISP_E_TYPEMISMATCH, 0, L""},
-      {"i passed as a 16-bit integer", L"SendKey", Method, {shortValue(0), integerValue(65)},
-       DISP_E_TYPEMISMATCH, 1, L""},
-      {"i passed as the server's own object", L"SendKey", Method,
-       {integerValue(0), objectValue(level.get())}, DISP_E_TYPEMISMATCH, 0, L""},
-      {"too few", L"GetCurSF", Method, {integerRef(sector)}, DISP_E_BADPARAMCOUNT, ~0u, L""},
-      {"too many", L"Version", Get, {integerValue(1)}, DISP_E_BADPARAMCOUNT, ~0u, L""},
-      {"put of a get", L"Version", Put, {realValue(1)}, DISP_E_MEMBERNOTFOUND, ~0u, L""},
+      {"a number no integer holds", L"SetCurSF", Method, {realValue(3e10), integerValue(0)},
+       DISP_E_OVERFLOW, 0, L""},
+      {"an argument missing", L"SendKey", Method, {integerValue(0)}, DISP_E_BADPARAMCOUNT, 0, L""},
+      {"an index to a property that is no collection", L"Version", Get, {integerValue(1)},
+       DISP_E_NOTACOLLECTION, 0, L""},
+      {"put of a get", L"Version", Put, {realValue(1)}, DISP_E_MEMBERNOTFOUND, 0, L""},
+      {"a put of text that is no number", L"MapMode", Put, {textValue(L"one")}, DISP_E_TYPEMISMATCH,
+       0, L""},
+      {"a reference to text to write an integer to", L"GetCurSF", Method,
+       {integerRef(sector), textRef(text)}, DISP_E_EXCEPTION, DISP_E_TYPEMISMATCH, L""},
       {"no such sector", L"SetCurSF", Method, {integerRef(sector), integerRef(surface)},
-       DISP_E_EXCEPTION, ~0u, L"Sector 40 does not exist."},
+       DISP_E_EXCEPTION, DISP_E_EXCEPTION, L"Sector 40 does not exist."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const InvokeOutcome outcome = invokeByName(application.get(), c.member, c.flags, c.arguments);
     EXPECT_EQ(outcome.result, c.result);
-    if (c.result == DISP_E_TYPEMISMATCH) {
-      EXPECT_EQ(outcome.argumentError, c.argumentError);
-    }
+    EXPECT_EQ(outcome.exceptionCode, c.exceptionCode);
     EXPECT_EQ(outcome.description, c.description);
-    EXPECT_EQ(outcome.exceptionCode, c.result == DISP_E_EXCEPTION ? DISP_E_EXCEPTION : 0);
+    EXPECT_EQ(outcome.source, c.description.empty() ? L"" : L"JED.App");
   }
-  EXPECT_EQ(sector, 40) << "a failed call stores nothing by reference";
-  EXPECT_EQ(notAnInteger, 1.0);
-  const auto [result, sendKey] = memberIdOf(application.get(), L"SendKey");
-  ASSERT_EQ(result, S_OK);
-  EXPECT_EQ(invokeMember(application.get(), sendKey, Method, {integerValue(0), integerValue(65)},
-                         {1})
-                .result,
-            DISP_E_NONAMEDARGS);
+  EXPECT_EQ(sector, 40) << "a call that cannot write every result writes none";
+  EXPECT_EQ(V_I4(invokeByName(application.get(), L"MapMode", Get).value->get()), 0);
+  EXPECT_EQ(std::wstring(text), L"kept");
+  ::SysFreeString(text);
 
   EXPECT_EQ(selectionOf(application.get()), std::make_pair(0L, 3L)) << "it still serves";
-  level.reset();
   releaseLast(application);
   const standin::Level after = standin::loadLevel(file("after.json"));
   EXPECT_EQ(LevelSnapshot(after), LevelSnapshot(standin::makeSampleLevel()));
@@ -273,6 +401,12 @@ TEST_F(ComServer, regserverWritesTheKeysAndUnregserverRemovesOnlyItsOwn) {
   registerServer(L"--version-type string --version \"0 .85\"");
   EXPECT_EQ(registryText(L"JED.App\\CLSID"), classKey().substr(6));
   EXPECT_EQ(registryText(classKey() + L"\\ProgID"), L"JED.App");
+  EXPECT_EQ(registryText(classKey() + L"\\VersionIndependentProgID"), L"JED.App");
+  EXPECT_EQ(registryText(classKey() + L"\\Programmable"), L"");
+  EXPECT_EQ(registryText(classKey() + L"\\TypeLib"), guidText(LIBID_JED));
+  EXPECT_TRUE(isTypeLibraryRegistered());
+  const std::wstring interfaceKey = L"Interface\\" + guidText(IID_IJedSector) + L"\\TypeLib";
+  EXPECT_EQ(registryText(interfaceKey), guidText(LIBID_JED)) << "its interfaces marshal by it";
   const std::optional<std::wstring> server = registryText(classKey() + L"\\LocalServer32");
   ASSERT_TRUE(server);
   EXPECT_NE(server->find(L"jed-standin.exe\" \"--version-type\" \"string\" \"--version\" \"0 .85\""),
@@ -290,6 +424,8 @@ TEST_F(ComServer, regserverWritesTheKeysAndUnregserverRemovesOnlyItsOwn) {
   EXPECT_EQ(runStandin(L"/unregserver"), 0u);
   EXPECT_EQ(registryText(L"JED.App\\CLSID"), std::nullopt);
   EXPECT_EQ(registryText(classKey() + L"\\LocalServer32"), std::nullopt);
+  EXPECT_FALSE(isTypeLibraryRegistered());
+  EXPECT_EQ(registryText(interfaceKey), std::nullopt);
 
   const std::wstring otherClass = L"{00000000-0000-0000-0000-000000000001}";
   HKEY key = nullptr;

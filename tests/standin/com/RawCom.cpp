@@ -63,6 +63,17 @@ VARIANT variantRef(VARIANT& target) {
   return variantOf(VT_VARIANT | VT_BYREF, [&](VARIANT& v) { V_VARIANTREF(&v) = &target; });
 }
 
+VARIANT textRef(BSTR& target) {
+  return variantOf(VT_BSTR | VT_BYREF, [&](VARIANT& v) { V_BSTRREF(&v) = &target; });
+}
+
+VARIANT copyOf(const VARIANT& value) {
+  VARIANT copy;
+  ::VariantInit(&copy);
+  ::VariantCopy(&copy, const_cast<VARIANT*>(&value));
+  return copy;
+}
+
 std::pair<HRESULT, DISPID> memberIdOf(IDispatch* object, const wchar_t* name) {
   DISPID member = DISPID_UNKNOWN;
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -83,6 +94,7 @@ InvokeOutcome invokeMember(IDispatch* object, DISPID member, WORD flags,
   outcome.result = object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                                   outcome.value->get(), &exception, &outcome.argumentError);
   if (exception.bstrDescription != nullptr) outcome.description = exception.bstrDescription;
+  if (exception.bstrSource != nullptr) outcome.source = exception.bstrSource;
   outcome.exceptionCode = exception.scode;
   ::SysFreeString(exception.bstrSource);
   ::SysFreeString(exception.bstrDescription);

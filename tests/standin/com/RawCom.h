@@ -38,12 +38,16 @@ VARIANT objectValue(IDispatch* object);
 VARIANT integerRef(LONG& target);
 VARIANT realRef(double& target);
 VARIANT variantRef(VARIANT& target);
+VARIANT textRef(BSTR& target);
+// A copy of `value` of its own (text and objects copied), as a script's variable holds one.
+VARIANT copyOf(const VARIANT& value);
 
 // What one Invoke answered.
 struct InvokeOutcome {
   HRESULT result = E_FAIL;
   std::shared_ptr<platform::ComVariant> value = std::make_shared<platform::ComVariant>();
   std::wstring description;
+  std::wstring source;
   SCODE exceptionCode = 0;
   UINT argumentError = ~0u;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <oaidl.h>
+
+namespace standin {
+
+struct ServerContext;
+
+// One sector of the level: GetVertex, AddVertex, AddSurface, GetSurface, Update. Throws
+// LevelError when the level has no such sector. Returns it with one reference for the caller.
+IDispatch* makeSectorServer(const ServerContext& context, int sector);
+
+}  // namespace standin
