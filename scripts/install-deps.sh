@@ -22,8 +22,6 @@ test_packages=(
   xvfb xauth xdotool openbox x11-utils imagemagick
   locales
   googletest wine wine64 fonts-wine
-  # the system IDL (oaidl.idl) that widl reads for the COM tests' type library
-  libwine-dev
   desktop-file-utils
   "${deb_packages[@]}" "${windows_packages[@]}"
 )
