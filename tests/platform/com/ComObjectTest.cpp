@@ -274,6 +274,47 @@ TEST_F(ComTest, asksAServerThatDescribesNothingForEachObjectsDispids) {
   EXPECT_EQ(level.typeInfoRequests(), 0);
 }
 
+// Type information of one method that names no interface, as the system makes it from a table.
+ITypeInfo* anonymousTypeInfo() {
+  static METHODDATA methods[] = {
+      {const_cast<OLECHAR*>(L"AddSector"), nullptr, 1, 0, CC_STDCALL, 0, DISPATCH_METHOD, VT_EMPTY}};
+  INTERFACEDATA table{methods, 1};
+  ITypeInfo* info = nullptr;
+  EXPECT_EQ(::CreateDispTypeInfo(&table, LOCALE_SYSTEM_DEFAULT, &info), S_OK);
+  return info;
+}
+
+GUID interfaceIdOf(ITypeInfo* info) {
+  TYPEATTR* attributes = nullptr;
+  EXPECT_EQ(info->GetTypeAttr(&attributes), S_OK);
+  const GUID id = attributes->guid;
+  info->ReleaseTypeAttr(attributes);
+  return id;
+}
+
+// Objects whose type information has no GUID share no DISPIDs, though the same information
+// describes them.
+TEST_F(ComTest, keepsEachObjectsDispidsWhenItsTypeInformationNamesNoInterface) {
+  ITypeInfo* const info = anonymousTypeInfo();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(IsEqualGUID(interfaceIdOf(info), GUID_NULL));
+  RecordingDispatch levels[2];
+  {
+    const auto interfaces = std::make_shared<InterfaceMemberIds>();
+    for (RecordingDispatch& level : levels) {
+      level.on(L"AddSector", echo).describeWith(info);
+      const ObjectRef client = std::make_shared<ComObject>(apartment, level.newReference(),
+                                                           MemberIdCache::Kept, interfaces);
+      for (int call_ = 0; call_ < 2; ++call_) call(client, "AddSector");
+    }
+  }
+  for (const RecordingDispatch& level : levels) {
+    EXPECT_EQ(level.askedNames(), std::vector<std::wstring>{L"AddSector"});
+    EXPECT_EQ(level.typeInfoRequests(), 1);
+  }
+  info->Release();
+}
+
 TEST_F(ComTest, asksForTheDispidAtEveryCallWhenItForgetsThem) {
   RecordingDispatch level;
   level.on(L"AddSector", echo);

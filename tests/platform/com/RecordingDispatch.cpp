@@ -41,8 +41,10 @@ HRESULT RecordingDispatch::GetTypeInfoCount(UINT* count) {
 
 HRESULT RecordingDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
   ++typeInfoRequests_;
-  *info = nullptr;
-  return E_NOTIMPL;
+  *info = typeInfo_;
+  if (typeInfo_ == nullptr) return E_NOTIMPL;
+  typeInfo_->AddRef();
+  return S_OK;
 }
 
 HRESULT RecordingDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
