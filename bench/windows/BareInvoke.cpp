@@ -1,11 +1,10 @@
 #include "bench/windows/BareInvoke.h"
 
+#include "platform/com/ComCheck.h"
+
 #include <objbase.h>
 #include <oleauto.h>
 
-#include <cstdio>
-#include <string>
-#include <system_error>
 
 namespace benchsupport {
 namespace {
@@ -20,25 +19,19 @@ constexpr wchar_t ServerKey[] =
 constexpr wchar_t MemberName[] = L"Number";
 constexpr LONG Answer = 42;
 
-void check(HRESULT outcome, const char* what) {
-  if (!FAILED(outcome)) return;
-  char code[16];
-  std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(outcome));
-  throw std::system_error(outcome, std::system_category(), std::string(what) + " " + code);
-}
 
 void registerServer(const std::wstring& program) {
   const std::wstring command = L"\"" + program + L"\" " +
                                std::wstring(BareServerSwitch.begin(), BareServerSwitch.end());
   HKEY key = nullptr;
-  check(HRESULT_FROM_WIN32(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, ServerKey, 0, nullptr, 0,
+  platform::checkResult(HRESULT_FROM_WIN32(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, ServerKey, 0, nullptr, 0,
                                              KEY_WRITE, nullptr, &key, nullptr)),
         "RegCreateKeyExW");
   const LSTATUS written = ::RegSetValueExW(
       key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
   ::RegCloseKey(key);
-  check(HRESULT_FROM_WIN32(written), "RegSetValueExW");
+  platform::checkResult(HRESULT_FROM_WIN32(written), "RegSetValueExW");
 }
 
 // The minimal automation object: every name is member 1, every call answers one integer, and
@@ -114,11 +107,11 @@ class AnsweringFactory : public IClassFactory {
 BareInvoke::BareInvoke(const std::wstring& program) {
   registerServer(program);
   try {
-    check(::CoCreateInstance(BareServerClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+    platform::checkResult(::CoCreateInstance(BareServerClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                              reinterpret_cast<void**>(&object_)),
           "CoCreateInstance");
     LPOLESTR names[] = {const_cast<LPOLESTR>(MemberName)};
-    check(object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member_),
+    platform::checkResult(object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member_),
           "GetIDsOfNames");
   } catch (...) {
     if (object_ != nullptr) object_->Release();
@@ -136,7 +129,7 @@ void BareInvoke::invoke() {
   DISPPARAMS none{};
   VARIANT result;
   ::VariantInit(&result);
-  check(object_->Invoke(member_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result,
+  platform::checkResult(object_->Invoke(member_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result,
                         nullptr, nullptr),
         "Invoke");
 }

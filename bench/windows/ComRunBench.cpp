@@ -11,6 +11,7 @@
 //   com_run_bench [RUNS [ROUND_TRIPS]]     (defaults: 20 runs, 20000 round trips of each kind)
 
 #include "bench/windows/BareInvoke.h"
+#include "bench/windows/ComOperationCosts.h"
 #include "bench/windows/NamedPipePingPong.h"
 #include "bench/windows/StandinRegistration.h"
 #include "host/HostHandle.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int DefaultRuns = 20;
 constexpr int DefaultRoundTrips = 20000;
+// Enough objects held at once to time their releases apart from their making.
+constexpr int OperationCount = 1000;
 constexpr std::int32_t RunSectors = 10;
 constexpr double RunLength = 10;
 // About what one Invoke of AddVertex with three doubles by reference carries each way.
@@ -94,6 +97,17 @@ double bareInvokeMicroseconds(int invokes) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / invokes;
 }
 
+// The pieces of a host call, against a fresh JED.App.
+benchsupport::ComOperationCosts operationCosts(int count) {
+  const platform::ComApartment apartment;
+  return benchsupport::measureComOperations(count);
+}
+
+void printCost(const char* label, double microseconds, double bareInvoke) {
+  std::printf("  %-42s %9.1f us %6.2f bare Invokes\n", label, microseconds,
+              microseconds / bareInvoke);
+}
+
 int positiveOr(int argc, char** argv, int index, int fallback) {
   if (argc <= index) return fallback;
   const int value = std::atoi(argv[index]);
@@ -106,6 +120,7 @@ void measure(int runs, int roundTrips) {
   const CallCost uncached = measureRuns(platform::MemberIdCache::Forgotten, runs);
   const double roundTrip = roundTripMicroseconds(roundTrips);
   const double bareInvoke = bareInvokeMicroseconds(roundTrips);
+  const benchsupport::ComOperationCosts costs = operationCosts(OperationCount);
   std::printf("A %d-sector LENGTH run of a 4-vertex wall over COM against jed-standin.exe, "
               "%lld host calls a run, %d runs:\n",
               RunSectors, cached.callsPerRun, runs);
@@ -121,6 +136,12 @@ void measure(int runs, int roundTrips) {
               "%d calls:\n",
               roundTrips);
   std::printf("  per Invoke:                                %9.1f us\n", bareInvoke);
+  std::printf("The pieces of a host call against jed-standin.exe, %d of each:\n", OperationCount);
+  printCost("GetIDsOfNames:", costs.memberId, bareInvoke);
+  printCost("GetTypeInfo, one answer held:", costs.typeInfo, bareInvoke);
+  printCost("Invoke handing out no object (MapMode):", costs.plainInvoke, bareInvoke);
+  printCost("Invoke handing out a new object (Level):", costs.objectInvoke, bareInvoke);
+  printCost("release of such an object:", costs.objectRelease, bareInvoke);
   std::printf("Ratios:\n");
   std::printf("  host call with DISPIDs kept / bare Invoke: %9.2f\n",
               cached.microsecondsPerCall / bareInvoke);
