@@ -3,7 +3,7 @@
 // object was told kept and with them asked for at every call; beside two bare cross-process
 // round trips on the same machine in the same run: COM's own, one Invoke by a DISPID asked for
 // once of a minimal local server (this program started again by COM), and a named-pipe
-// ping-pong between two processes.
+// ping-pong between two processes; and what each piece of a host call costs in bare Invokes.
 //
 // It registers jed-standin.exe as JED.App for the run and removes the registration after it, so
 // run it where that is wanted (a wine prefix of its own, as scripts/test-windows.sh makes).
