@@ -10,6 +10,7 @@
 // host's code. The in-process host runs behind a marker that excludes its allocations, and the
 // socket server runs on a thread of its own; the socket client is the tool's and is counted.
 
+#include "bench/CpuClock.h"
 #include "bench/RatioReport.h"
 #include "bench/RawPingPong.h"
 #include "host/HostHandle.h"
@@ -191,17 +192,72 @@ const std::string ReplyBytes =
     R"({"double":3.141592653589793},{"double":1.5}]})"
     "\n";
 
-// Nanoseconds per request and reply of those sizes over a Unix-domain socket pair, echoed by a
-// plain thread: the floor under every call over the socket.
-double bareRoundTripNanoseconds(int roundTrips) {
-  benchsupport::RawPingPong pingPong(RequestBytes, ReplyBytes);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < roundTrips; ++i) {
-    pingPong.roundTrip();
+// Request and reply of those sizes over a Unix-domain socket pair, echoed by a plain thread:
+// the floor under every call over the socket, with the client blocking in recv and with it
+// waiting awake first as the tool's client does. Measured before each run, with a tenth of the
+// run's calls, so that both see the same load on a shared machine.
+class BareRoundTrips {
+  static constexpr double NanosecondsPerMicrosecond = 1000;
+
+ public:
+  void measureBefore(benchmark::State& state) {
+    constexpr std::int64_t MinRoundTrips = 200;
+    const auto roundTrips =
+        static_cast<int>(std::max(MinRoundTrips, hostCallsOf(state.range(0)) / 10));
+    blocking_.add(roundTrips, benchsupport::ReplyWait::Blocking);
+    awake_.add(roundTrips, benchsupport::ReplyWait::Awake);
   }
-  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / roundTrips;
-}
+
+  // The bare figures beside the run's, and the run's over the bare ones.
+  void report(benchmark::State& state, const RunTally& tally) const {
+    state.counters["bare_round_trip_ns"] = blocking_.wallPerTrip();
+    state.counters["bare_awake_round_trip_ns"] = awake_.wallPerTrip();
+    state.counters["bare_awake_client_cpu_us"] = awake_.clientCpuPerTrip();
+    state.counters["bare_awake_server_cpu_us"] = awake_.serverCpuPerTrip();
+    const double call = tally.nanosecondsPerCall(state);
+    state.counters["host_call_over_bare"] = call / blocking_.wallPerTrip();
+    state.counters["host_call_over_bare_awake"] = call / awake_.wallPerTrip();
+    state.counters["tool_cpu_over_bare_awake"] =
+        state.counters["client_cpu_us_per_call"] / awake_.clientCpuPerTrip();
+  }
+
+ private:
+  class Series {
+   public:
+    void add(int roundTrips, benchsupport::ReplyWait wait) {
+      benchsupport::RawPingPong pingPong(RequestBytes, ReplyBytes, wait);
+      const benchsupport::CpuClock client = benchsupport::CpuClock::ofThisThread();
+      const benchsupport::CpuClock echo = benchsupport::CpuClock::ofThread(pingPong.echoThread());
+      const auto clientStart = client.now();
+      const auto echoStart = echo.now();
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < roundTrips; ++i) {
+        pingPong.roundTrip();
+      }
+      wall_ += std::chrono::steady_clock::now() - start;
+      clientCpu_ += client.now() - clientStart;
+      serverCpu_ += echo.now() - echoStart;
+      trips_ += roundTrips;
+    }
+
+    double wallPerTrip() const { return perTrip(wall_); }
+    double clientCpuPerTrip() const { return perTrip(clientCpu_) / NanosecondsPerMicrosecond; }
+    double serverCpuPerTrip() const { return perTrip(serverCpu_) / NanosecondsPerMicrosecond; }
+
+   private:
+    double perTrip(std::chrono::nanoseconds time) const {
+      return static_cast<double>(time.count()) / static_cast<double>(trips_);
+    }
+
+    std::chrono::nanoseconds wall_{};
+    std::chrono::nanoseconds clientCpu_{};
+    std::chrono::nanoseconds serverCpu_{};
+    std::int64_t trips_ = 0;
+  };
+
+  Series blocking_;
+  Series awake_;
+};
 
 // The stand-in's level served by the real automation server on its own thread.
 class ServedLevel {
@@ -219,6 +275,8 @@ class ServedLevel {
     level_.reset();
   }
 
+  benchsupport::CpuClock cpuClock() { return benchsupport::CpuClock::ofThread(serving_); }
+
  private:
   static std::unique_ptr<platform::AutomationServer> makeServer(standin::Level& level) {
     const HostSideScope scope;
@@ -232,30 +290,31 @@ class ServedLevel {
   std::thread serving_;
 };
 
-void BM_PipeRunOverSocket(benchmark::State& state) {
-  // A tenth of a run's calls, so that the bare round trips take a tenth of the time.
-  constexpr std::int64_t MinBareRoundTrips = 200;
-  const auto bareRoundTrips =
-      static_cast<int>(std::max(MinBareRoundTrips, hostCallsOf(state.range(0)) / 10));
+// Runs on the tool's side against a server, each going on from the end face the run before
+// left selected, each after a measure of the bare round trips; with the CPU per host call of
+// the tool's thread and of the server.
+void runAgainstServer(benchmark::State& state, const benchsupport::CpuClock& server) {
   isToolThread = true;
   RunTally tally;
-  double bareSum = 0;
-  {
-    const ServedLevel served;
-    platform::SocketObjectFactory factory;
-    host::ToolState tool;
-    tool.JedApp = host::HostHandle(factory.createObject("JED.App"));
-    // Each run goes on from the end face the run before left selected. The bare round trip is
-    // measured before each run, so that both see the same load on a shared machine.
-    for (auto _ : state) {
-      bareSum += bareRoundTripNanoseconds(bareRoundTrips);
-      tally.add(state, runFromSelection(tool, static_cast<std::int32_t>(state.range(0))));
-    }
+  BareRoundTrips bare;
+  platform::SocketObjectFactory factory;
+  host::ToolState tool;
+  tool.JedApp = host::HostHandle(factory.createObject("JED.App"));
+  benchsupport::CallCpu cpu(benchsupport::CpuClock::ofThisThread(), server);
+  for (auto _ : state) {
+    bare.measureBefore(state);
+    cpu.restart();
+    tally.add(state, runFromSelection(tool, static_cast<std::int32_t>(state.range(0))));
+    cpu.pause();
   }
   tally.report(state);
-  const double bare = bareSum / static_cast<double>(state.iterations());
-  state.counters["bare_round_trip_ns"] = bare;
-  state.counters["host_call_over_bare"] = tally.nanosecondsPerCall(state) / bare;
+  cpu.report(state, static_cast<double>(hostCallsOf(state.range(0)) * state.iterations()));
+  bare.report(state, tally);
+}
+
+void BM_PipeRunOverSocket(benchmark::State& state) {
+  ServedLevel served;
+  runAgainstServer(state, served.cpuClock());
 }
 
 // The jed-standin program serving the outline level from a file, ready for calls.
@@ -267,6 +326,10 @@ class StandinProgram {
     if (!process_.readLine()) {
       throw std::runtime_error(std::string(NotReadyText) + process_.errorOutput());
     }
+  }
+
+  benchsupport::CpuClock cpuClock() const {
+    return benchsupport::CpuClock::ofProcess(process_.pid());
   }
 
  private:
@@ -294,18 +357,8 @@ class StandinProgram {
 void runAgainstStandin(benchmark::State& state, bool hasWindow) {
   // Any platform the user chose stays; without one the window needs no display.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  isToolThread = true;
-  RunTally tally;
-  {
-    const StandinProgram program(hasWindow);
-    platform::SocketObjectFactory factory;
-    host::ToolState tool;
-    tool.JedApp = host::HostHandle(factory.createObject("JED.App"));
-    for (auto _ : state) {
-      tally.add(state, runFromSelection(tool, static_cast<std::int32_t>(state.range(0))));
-    }
-  }
-  tally.report(state);
+  const StandinProgram program(hasWindow);
+  runAgainstServer(state, program.cpuClock());
 }
 
 void BM_PipeRunStandinHeadless(benchmark::State& state) { runAgainstStandin(state, false); }
@@ -332,12 +385,17 @@ void operator delete[](void* pointer, std::size_t) noexcept { releaseBlock(point
 
 int main(int argc, char** argv) {
   benchmark::AddCustomContext(
-      "compares", "ns_per_host_call of a whole run against bare_round_trip_ns, a socket-pair "
-                  "ping-pong of one AddVertex request and reply measured before each run; "
+      "compares", "ns_per_host_call of a whole run against bare_round_trip_ns and "
+                  "bare_awake_round_trip_ns, socket-pair ping-pongs of one AddVertex request and "
+                  "reply measured before each run whose client blocks in recv or first waits "
+                  "awake as the tool's does; client_cpu_us_per_call (the tool's thread) and "
+                  "server_cpu_us_per_call (the server's thread or process) per host call against "
+                  "the awake ping-pong's bare_awake_client_cpu_us and bare_awake_server_cpu_us; "
                   "tool_peak_KiB is the tool's own heap above its level before the run; "
                   "the jed-standin program with its window against it headless");
   benchsupport::runReportingRatios(
       argc, argv,
       {{{"BM_PipeRunStandinWindow", "jed-standin with its window per call"},
-        {"BM_PipeRunStandinHeadless", "jed-standin headless per call"}}});
+        {"BM_PipeRunStandinHeadless", "jed-standin headless per call"},
+        {}}});
 }

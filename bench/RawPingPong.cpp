@@ -1,5 +1,7 @@
 #include "bench/RawPingPong.h"
 
+#include "bench/CpuClock.h"
+#include "platform/socket/ClientConnection.h"
 #include "platform/socket/LocalSocket.h"
 #include "platform/socket/WireCodec.h"
 
@@ -29,8 +31,9 @@ SocketPair makeSocketPair() {
 }
 
 // Waits for the next whole line; false when the other end has gone.
-bool awaitLine(int fd, platform::LineBuffer& buffer) {
+bool awaitLine(int fd, platform::LineBuffer& buffer, ReplyWait wait = ReplyWait::Blocking) {
   while (!buffer.takeLine()) {
+    if (wait == ReplyWait::Awake) platform::spinUntilReadable(fd, platform::ReplyAwakeWait);
     if (!buffer.receiveFrom(fd)) {
       return false;
     }
@@ -47,8 +50,8 @@ void answerEachLine(const platform::UniqueFd& server, const std::string& reply) 
 
 }  // namespace
 
-RawPingPong::RawPingPong(std::string request, std::string reply)
-    : request_(std::move(request)), received_(platform::MaxLineBytes) {
+RawPingPong::RawPingPong(std::string request, std::string reply, ReplyWait wait)
+    : request_(std::move(request)), wait_(wait), received_(platform::MaxLineBytes) {
   SocketPair ends = makeSocketPair();
   client_ = std::move(ends.client);
   echo_ = std::thread([server = std::move(ends.server), reply = std::move(reply)] {
@@ -64,9 +67,20 @@ RawPingPong::~RawPingPong() {
 
 void RawPingPong::roundTrip() {
   platform::sendAll(client_.get(), request_);
-  if (!awaitLine(client_.get(), received_)) {
+  if (!awaitLine(client_.get(), received_, wait_)) {
     throw std::runtime_error(std::string(EchoGoneText));
   }
+}
+
+void timeRoundTrips(benchmark::State& state, std::string request, std::string reply,
+                    ReplyWait wait) {
+  RawPingPong pingPong(std::move(request), std::move(reply), wait);
+  CallCpu cpu(CpuClock::ofThisThread(), CpuClock::ofThread(pingPong.echoThread()));
+  for (auto _ : state) {
+    pingPong.roundTrip();
+  }
+  cpu.pause();
+  cpu.report(state, static_cast<double>(state.iterations()));
 }
 
 }  // namespace benchsupport

@@ -1,8 +1,10 @@
 // What one automation call over the socket costs beside the bare socket round trip under it:
 // sequential NVertices calls on a surface of the stand-in editor, served by the real
 // AutomationServer on its own thread, against a ping-pong of lines of the same sizes over a
-// Unix-domain socket pair echoed by a plain thread.
+// Unix-domain socket pair echoed by a plain thread, whose client blocks in recv or first waits
+// awake as the tool's does; in wall time and in the CPU time of both ends per call.
 
+#include "bench/CpuClock.h"
 #include "bench/RatioReport.h"
 #include "bench/RawPingPong.h"
 #include "platform/socket/AutomationServer.h"
@@ -41,29 +43,41 @@ void BM_ServerRoundTrip(benchmark::State& state) {
     const platform::ObjectRef wall =
         levelObject->invoke("GetSurface", platform::CallKind::Method, numbers)
             .as<platform::ObjectRef>();
+    benchsupport::CallCpu cpu(benchsupport::CpuClock::ofThisThread(),
+                              benchsupport::CpuClock::ofThread(serving));
     for (auto _ : state) {
       benchmark::DoNotOptimize(wall->invoke("NVertices", platform::CallKind::Get, {}));
     }
+    cpu.pause();
+    cpu.report(state, static_cast<double>(state.iterations()));
   }
   server.stop();
   serving.join();
 }
 
 void BM_RawSocketPingPong(benchmark::State& state) {
-  benchsupport::RawPingPong pingPong(RequestLine, ReplyLine);
-  for (auto _ : state) {
-    pingPong.roundTrip();
-  }
+  benchsupport::timeRoundTrips(state, RequestLine, ReplyLine, benchsupport::ReplyWait::Blocking);
+}
+
+void BM_RawSocketPingPongAwake(benchmark::State& state) {
+  benchsupport::timeRoundTrips(state, RequestLine, ReplyLine, benchsupport::ReplyWait::Awake);
 }
 
 BENCHMARK(BM_ServerRoundTrip)->UseRealTime();
 BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
+BENCHMARK(BM_RawSocketPingPongAwake)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::AddCustomContext(
+      "compares", "the server round trip's wall time with both bare round trips', its CPU per "
+                  "call (client_cpu_us_per_call: the caller's thread; server_cpu_us_per_call: "
+                  "the server's) with the awake round trip's");
   benchsupport::runReportingRatios(
       argc, argv,
-      {{{"BM_ServerRoundTrip", "server round trip per call"},
-        {"BM_RawSocketPingPong", "raw socket ping-pong of the same size"}}});
+      benchsupport::againstBareRoundTrips(
+          {"BM_ServerRoundTrip", "server round trip per call"},
+          {"BM_RawSocketPingPong", "raw socket ping-pong of the same size, blocking"},
+          {"BM_RawSocketPingPongAwake", "raw socket ping-pong of the same size, awake"}));
 }

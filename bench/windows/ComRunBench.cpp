@@ -1,18 +1,23 @@
 // What a host call costs a generator run over COM: a 10-sector run of the stand-in's 4-vertex
 // wall, against jed-standin.exe in a process of its own, per host call, with the DISPIDs each
-// object was told kept and with them asked for at every call; beside a bare cross-process round
-// trip on the same machine in the same run, a named-pipe ping-pong between two processes.
+// object was told kept and with them asked for at every call; beside two bare cross-process
+// round trips on the same machine in the same run: COM's own, one Invoke by a DISPID asked for
+// once of a minimal local server (this program started again by COM), and a named-pipe
+// ping-pong between two processes; and what each piece of a host call costs in bare Invokes.
 //
 // It registers jed-standin.exe as JED.App for the run and removes the registration after it, so
 // run it where that is wanted (a wine prefix of its own, as scripts/test-windows.sh makes).
 //
-//   com_run_bench [RUNS [ROUND_TRIPS]]     (defaults: 20 runs, 20000 round trips)
+//   com_run_bench [RUNS [ROUND_TRIPS]]     (defaults: 20 runs, 20000 round trips of each kind)
 
-#include "bench/windows/ChildProcess.h"
+#include "bench/windows/BareInvoke.h"
+#include "bench/windows/ComOperationCosts.h"
 #include "bench/windows/NamedPipePingPong.h"
+#include "bench/windows/StandinRegistration.h"
 #include "host/HostHandle.h"
 #include "host/ToolState.h"
 #include "pipe/SectorAssembly.h"
+#include "platform/com/ComApartment.h"
 #include "platform/com/ComObjectFactory.h"
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/ObservedObject.h"
@@ -22,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +35,8 @@ namespace {
 
 constexpr int DefaultRuns = 20;
 constexpr int DefaultRoundTrips = 20000;
+// Enough objects held at once to time their releases apart from their making.
+constexpr int OperationCount = 1000;
 constexpr std::int32_t RunSectors = 10;
 constexpr double RunLength = 10;
 // About what one Invoke of AddVertex with three doubles by reference carries each way.
@@ -39,31 +45,11 @@ constexpr std::size_t ReplyBytes = 128;
 
 using Clock = std::chrono::steady_clock;
 
-std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 std::wstring thisProgram() {
   wchar_t path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
   return std::wstring(path, length);
 }
-
-std::wstring standinProgram() {
-  const std::string path = KESTROW_STANDIN_EXE;
-  return std::wstring(path.begin(), path.end());
-}
-
-// JED.App names jed-standin.exe while this lives.
-class StandinRegistration {
- public:
-  StandinRegistration() {
-    if (benchsupport::runToEnd(quoted(standinProgram()) + L" /regserver") != 0) {
-      throw std::runtime_error("jed-standin.exe /regserver failed");
-    }
-  }
-  StandinRegistration(const StandinRegistration&) = delete;
-  StandinRegistration& operator=(const StandinRegistration&) = delete;
-  ~StandinRegistration() { benchsupport::runToEnd(quoted(standinProgram()) + L" /unregserver"); }
-};
 
 struct CallCost {
   double microsecondsPerCall = 0;
@@ -102,6 +88,26 @@ double roundTripMicroseconds(int roundTrips) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / roundTrips;
 }
 
+double bareInvokeMicroseconds(int invokes) {
+  const platform::ComApartment apartment;
+  benchsupport::BareInvoke bare(thisProgram());
+  bare.invoke();
+  const Clock::time_point start = Clock::now();
+  for (int invoke = 0; invoke < invokes; ++invoke) bare.invoke();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / invokes;
+}
+
+// The pieces of a host call, against a fresh JED.App.
+benchsupport::ComOperationCosts operationCosts(int count) {
+  const platform::ComApartment apartment;
+  return benchsupport::measureComOperations(count);
+}
+
+void printCost(const char* label, double microseconds, double bareInvoke) {
+  std::printf("  %-42s %9.1f us %6.2f bare Invokes\n", label, microseconds,
+              microseconds / bareInvoke);
+}
+
 int positiveOr(int argc, char** argv, int index, int fallback) {
   if (argc <= index) return fallback;
   const int value = std::atoi(argv[index]);
@@ -109,10 +115,12 @@ int positiveOr(int argc, char** argv, int index, int fallback) {
 }
 
 void measure(int runs, int roundTrips) {
-  const StandinRegistration registration;
+  const benchsupport::StandinRegistration registration;
   const CallCost cached = measureRuns(platform::MemberIdCache::Kept, runs);
   const CallCost uncached = measureRuns(platform::MemberIdCache::Forgotten, runs);
   const double roundTrip = roundTripMicroseconds(roundTrips);
+  const double bareInvoke = bareInvokeMicroseconds(roundTrips);
+  const benchsupport::ComOperationCosts costs = operationCosts(OperationCount);
   std::printf("A %d-sector LENGTH run of a 4-vertex wall over COM against jed-standin.exe, "
               "%lld host calls a run, %d runs:\n",
               RunSectors, cached.callsPerRun, runs);
@@ -124,7 +132,22 @@ void measure(int runs, int roundTrips) {
               "%d trips:\n",
               RequestBytes, ReplyBytes, roundTrips);
   std::printf("  per round trip:                            %9.1f us\n", roundTrip);
+  std::printf("A bare Invoke of a minimal local server (DISPID asked once, one integer back), "
+              "%d calls:\n",
+              roundTrips);
+  std::printf("  per Invoke:                                %9.1f us\n", bareInvoke);
+  std::printf("The pieces of a host call against jed-standin.exe, %d of each:\n", OperationCount);
+  printCost("GetIDsOfNames:", costs.memberId, bareInvoke);
+  printCost("GetTypeInfo, one answer held:", costs.typeInfo, bareInvoke);
+  printCost("Invoke handing out no object (MapMode):", costs.plainInvoke, bareInvoke);
+  printCost("Invoke handing out a new object (Level):", costs.objectInvoke, bareInvoke);
+  printCost("release of such an object:", costs.objectRelease, bareInvoke);
   std::printf("Ratios:\n");
+  std::printf("  host call with DISPIDs kept / bare Invoke: %9.2f\n",
+              cached.microsecondsPerCall / bareInvoke);
+  std::printf("  host call asking DISPIDs / bare Invoke:    %9.2f\n",
+              uncached.microsecondsPerCall / bareInvoke);
+  std::printf("  bare Invoke / named-pipe round trip:       %9.2f\n", bareInvoke / roundTrip);
   std::printf("  host call with DISPIDs kept / round trip:  %9.2f\n",
               cached.microsecondsPerCall / roundTrip);
   std::printf("  host call asking DISPIDs / round trip:     %9.2f\n",
@@ -136,6 +159,10 @@ void measure(int runs, int roundTrips) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // COM starts the server with its own switch after ours.
+  if (argc >= 2 && std::string_view(argv[1]) == benchsupport::BareServerSwitch) {
+    return benchsupport::serveBareInvokes();
+  }
   if (argc == 4 && std::string_view(argv[1]) == benchsupport::EchoSwitch) {
     return benchsupport::answerRequests(argv[2], static_cast<std::size_t>(std::atoll(argv[3])));
   }

@@ -36,8 +36,18 @@ IDispatch* dispatchOf(IUnknown* object) {
 }  // namespace
 
 ComObject::ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object,
-                     MemberIdCache cache)
-    : apartment_(std::move(apartment)), interface_(object), cache_(cache) {}
+                     MemberIdCache cache, std::shared_ptr<InterfaceMemberIds> interfaces)
+    : apartment_(std::move(apartment)),
+      interface_(object),
+      cache_(cache),
+      interfaces_(interfaces ? std::move(interfaces) : std::make_shared<InterfaceMemberIds>()) {}
+
+ComObject::ComObject(const ComObject& parent, IDispatch* object)
+    : apartment_(parent.apartment_),
+      interface_(object),
+      cache_(parent.cache_),
+      interfaces_(parent.interfaces_),
+      mayBeDescribed_(parent.memberIds_ != &parent.ownMemberIds_) {}
 
 ComObject::~ComObject() { interface_->Release(); }
 
@@ -85,19 +95,35 @@ Variant ComObject::takeReferencedResult(const VARIANT& reference) {
 
 ObjectRef ComObject::objectOf(IDispatch* object) const {
   if (object == nullptr) return ObjectRef();
-  return ObjectRef(std::make_shared<ComObject>(apartment_, object, cache_));
+  return ObjectRef(std::make_shared<ComObject>(*this, object));
 }
 
 DISPID ComObject::memberId(std::string_view name) {
-  if (const auto known = memberIds_.find(name); known != memberIds_.end()) return known->second;
+  if (cache_ == MemberIdCache::Forgotten) memberIds_ = &ownMemberIds_;
+  InterfaceMemberIds::MemberIds& known = knownMemberIds();
+  if (const auto found = known.find(name); found != known.end()) return found->second;
   std::wstring wideName = toWide(name);
   LPOLESTR names[] = {wideName.data()};
   DISPID id = DISPID_UNKNOWN;
   // An unknown name fails with DISP_E_UNKNOWNNAME, which is status::UnknownName.
   const HRESULT outcome = interface_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
   if (FAILED(outcome)) throw AutomationError(static_cast<std::uint32_t>(outcome), {});
-  if (cache_ == MemberIdCache::Kept) memberIds_.emplace(name, id);
+  if (cache_ == MemberIdCache::Kept) known.emplace(name, id);
   return id;
+}
+
+// A server that answers no type information for the object, or none that names an interface,
+// has its DISPIDs kept for the object alone.
+InterfaceMemberIds::MemberIds& ComObject::knownMemberIds() {
+  if (memberIds_ != nullptr) return *memberIds_;
+  memberIds_ = &ownMemberIds_;
+  ITypeInfo* info = nullptr;
+  if (!mayBeDescribed_ || FAILED(interface_->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)) ||
+      info == nullptr) {
+    return *memberIds_;
+  }
+  if (InterfaceMemberIds::MemberIds* ids = interfaces_->of(info)) memberIds_ = ids;
+  return *memberIds_;
 }
 
 IDispatch* newComReference(const ObjectRef& object) {

@@ -36,7 +36,10 @@ std::shared_ptr<ComApartment> openApartment() {
 
 }  // namespace
 
-ComObjectFactory::ComObjectFactory(MemberIdCache cache) : apartment_(openApartment()), cache_(cache) {}
+ComObjectFactory::ComObjectFactory(MemberIdCache cache)
+    : apartment_(openApartment()),
+      interfaces_(std::make_shared<InterfaceMemberIds>()),
+      cache_(cache) {}
 
 ComObjectFactory::~ComObjectFactory() = default;
 
@@ -52,7 +55,8 @@ ObjectRef ComObjectFactory::createObject(std::string_view progId) {
       FAILED(outcome)) {
     refuse(NotCreatedText, progId, outcome);
   }
-  return std::make_shared<ComObject>(apartment_, static_cast<IDispatch*>(object), cache_);
+  return std::make_shared<ComObject>(apartment_, static_cast<IDispatch*>(object), cache_,
+                                     interfaces_);
 }
 
 }  // namespace platform

@@ -21,6 +21,8 @@ class ComObjectFactory : public ObjectFactory {
 
  private:
   std::shared_ptr<ComApartment> apartment_;
+  // Shared by every object it makes; gone before the apartment.
+  std::shared_ptr<InterfaceMemberIds> interfaces_;
   MemberIdCache cache_;
 };
 

@@ -17,9 +17,6 @@ constexpr std::string_view ReplyTooLongText = "The reply is longer than a line m
 constexpr std::string_view WrongIdText = "The reply answers another request";
 constexpr std::string_view RootResultText = "The server sent handle 0 as a new object";
 constexpr std::string_view RefsMismatchText = "The reply's refs do not match the arguments";
-// Most replies come within a bare round trip or two; waiting for them awake spares the wake-up
-// of a sleeping thread, which on an idle machine costs as much again.
-constexpr std::chrono::microseconds ReplySpin{50};
 
 void checkRefs(const SuccessReply& reply, std::span<const Argument> args) {
   if (!hasByRefArgument(args)) {
@@ -96,7 +93,7 @@ std::string_view ClientConnection::readReplyLine() {
     if (received_.isOverlong()) {
       throw ProtocolError(std::string(ReplyTooLongText));
     }
-    spinUntilReadable(fd_.get(), ReplySpin);
+    spinUntilReadable(fd_.get(), ReplyAwakeWait);
     if (!received_.receiveFrom(fd_.get())) {
       throw ProtocolError(std::string(ServerEndedText));
     }

@@ -6,12 +6,18 @@
 #include "platform/socket/UniqueFd.h"
 #include "platform/socket/WireCodec.h"
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// How long the client waits for a reply awake before it sleeps in recv. Most replies come
+// within a bare round trip or two; waiting for them awake spares the wake-up of a sleeping
+// thread, which on an idle machine costs as much again.
+inline constexpr std::chrono::microseconds ReplyAwakeWait{50};
 
 // The client's end of one connection to an automation server. Calls are synchronous and wait
 // as long as the server takes; a broken connection or an unusable reply fails that call with

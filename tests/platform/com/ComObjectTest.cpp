@@ -2,6 +2,7 @@
 
 #include "platform/AutomationError.h"
 #include "platform/com/ComApartment.h"
+#include "tests/platform/com/DescribedServer.h"
 #include "tests/platform/com/RecordingDispatch.h"
 #include "tests/support/ErrorAssert.h"
 
@@ -371,6 +372,86 @@ TEST_F(ComTest, asksForEachNamesDispidOncePerObject) {
 
   call(clientOf(apartment, server), "Version");
   EXPECT_EQ(server.askedNames().size(), 3u);
+}
+
+// Objects of two interfaces, both with a member Number under different DISPIDs: each name is
+// asked for once per interface however many objects of it come and go, and each object goes
+// to its own interface's member.
+TEST_F(ComTest, asksForEachNamesDispidOncePerDescribedInterface) {
+  constexpr std::int32_t Sectors = 4;
+  comtest::DescribedServerLog log;
+  {
+    ObjectRef sector = std::make_shared<ComObject>(apartment, comtest::newDescribedSector(log, 1));
+    for (std::int32_t number = 1; number <= Sectors; ++number) {
+      SCOPED_TRACE(number);
+      EXPECT_EQ(call(sector, "Number"), Variant(number));
+      const ObjectRef surface = call(sector, "Surface").as<ObjectRef>();
+      EXPECT_EQ(call(surface, "Number"), Variant(100 + number));
+      EXPECT_EQ(call(surface, "Area"), Variant(1000 + number));
+      sector = call(sector, "Sibling").as<ObjectRef>();
+    }
+    EXPECT_EQ(log.askedNames,
+              (std::vector<std::wstring>{L"Number", L"Surface", L"Number", L"Area", L"Sibling"}));
+    EXPECT_EQ(log.typeInfoRequests, 2 * Sectors) << "once for each sector and surface called";
+  }
+  EXPECT_EQ(log.liveObjects, 0);
+}
+
+// A server that answers no type information has each object's DISPIDs asked for, and is asked
+// for the type information of its first object only.
+TEST_F(ComTest, asksAServerThatDescribesNothingForEachObjectsDispids) {
+  RecordingDispatch level;
+  level.on(L"AddSector", echo);
+  server.on(L"Level", returningObject(level));
+  const ObjectRef client = clientOf(apartment, server);
+  for (int fetch = 0; fetch < 2; ++fetch) {
+    const ObjectRef levelClient = call(client, "Level").as<ObjectRef>();
+    for (int call_ = 0; call_ < 2; ++call_) call(levelClient, "AddSector");
+  }
+  EXPECT_EQ(level.askedNames(), (std::vector<std::wstring>{L"AddSector", L"AddSector"}));
+  EXPECT_EQ(server.typeInfoRequests(), 1);
+  EXPECT_EQ(level.typeInfoRequests(), 0);
+}
+
+// Type information of one method that names no interface, as the system makes it from a table.
+ITypeInfo* anonymousTypeInfo() {
+  static METHODDATA methods[] = {
+      {const_cast<OLECHAR*>(L"AddSector"), nullptr, 1, 0, CC_STDCALL, 0, DISPATCH_METHOD, VT_EMPTY}};
+  INTERFACEDATA table{methods, 1};
+  ITypeInfo* info = nullptr;
+  EXPECT_EQ(::CreateDispTypeInfo(&table, LOCALE_SYSTEM_DEFAULT, &info), S_OK);
+  return info;
+}
+
+GUID interfaceIdOf(ITypeInfo* info) {
+  TYPEATTR* attributes = nullptr;
+  EXPECT_EQ(info->GetTypeAttr(&attributes), S_OK);
+  const GUID id = attributes->guid;
+  info->ReleaseTypeAttr(attributes);
+  return id;
+}
+
+// Objects whose type information has no GUID share no DISPIDs, though the same information
+// describes them.
+TEST_F(ComTest, keepsEachObjectsDispidsWhenItsTypeInformationNamesNoInterface) {
+  ITypeInfo* const info = anonymousTypeInfo();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(IsEqualGUID(interfaceIdOf(info), GUID_NULL));
+  RecordingDispatch levels[2];
+  {
+    const auto interfaces = std::make_shared<InterfaceMemberIds>();
+    for (RecordingDispatch& level : levels) {
+      level.on(L"AddSector", echo).describeWith(info);
+      const ObjectRef client = std::make_shared<ComObject>(apartment, level.newReference(),
+                                                           MemberIdCache::Kept, interfaces);
+      for (int call_ = 0; call_ < 2; ++call_) call(client, "AddSector");
+    }
+  }
+  for (const RecordingDispatch& level : levels) {
+    EXPECT_EQ(level.askedNames(), std::vector<std::wstring>{L"AddSector"});
+    EXPECT_EQ(level.typeInfoRequests(), 1);
+  }
+  info->Release();
 }
 
 TEST_F(ComTest, asksForTheDispidAtEveryCallWhenItForgetsThem) {

@@ -40,8 +40,11 @@ HRESULT RecordingDispatch::GetTypeInfoCount(UINT* count) {
 }
 
 HRESULT RecordingDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  *info = nullptr;
-  return E_NOTIMPL;
+  ++typeInfoRequests_;
+  *info = typeInfo_;
+  if (typeInfo_ == nullptr) return E_NOTIMPL;
+  typeInfo_->AddRef();
+  return S_OK;
 }
 
 HRESULT RecordingDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

@@ -40,6 +40,10 @@ class RecordingDispatch : public IDispatch {
   ULONG addRefs() const { return addRefs_; }
   ULONG releases() const { return releases_; }
   const std::vector<std::wstring>& askedNames() const { return askedNames_; }
+  // How often it was asked for type information: none, unless it was given some to answer.
+  int typeInfoRequests() const { return typeInfoRequests_; }
+  // Answers GetTypeInfo with `info`; does not take a reference.
+  void describeWith(ITypeInfo* info) { typeInfo_ = info; }
   const std::vector<InvokeRecord>& invokes() const { return invokes_; }
   // Runs when the last reference goes.
   void whenReleased(std::function<void()> action) { whenReleased_ = std::move(action); }
@@ -66,6 +70,8 @@ class RecordingDispatch : public IDispatch {
   ULONG addRefs_ = 0;
   ULONG releases_ = 0;
   std::vector<std::wstring> askedNames_;
+  int typeInfoRequests_ = 0;
+  ITypeInfo* typeInfo_ = nullptr;
   std::vector<InvokeRecord> invokes_;
   std::function<void()> whenReleased_;
 };

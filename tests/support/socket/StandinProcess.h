@@ -31,6 +31,7 @@ class StandinProcess {
   // The exit code, or -1 when it did not exit by itself within the wait (it is killed then).
   int waitForExit(std::chrono::milliseconds wait = std::chrono::seconds(20));
   std::string errorOutput() const;
+  pid_t pid() const { return pid_; }
   // How many file descriptors it holds open now.
   int openFileCount() const;
   // The most memory it has held resident so far (the kernel's VmHWM), in bytes.

@@ -1,0 +1,135 @@
+#include "tests/platform/com/DescribedServer.h"
+
+#include <oleauto.h>
+
+#include <stdexcept>
+
+namespace comtest {
+namespace {
+
+constexpr long SurfaceNumberOffset = 100;
+constexpr long SurfaceAreaOffset = 1000;
+
+// The interface side of a dual interface's type information, which DispInvoke calls through.
+ITypeInfo* loadInterfaceInfo(REFIID interfaceId) {
+  wchar_t path[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  ITypeLib* library = nullptr;
+  if (FAILED(::LoadTypeLibEx(path, REGKIND_NONE, &library))) {
+    throw std::runtime_error("the test's type library cannot be loaded");
+  }
+  ITypeInfo* dispatchInfo = nullptr;
+  HREFTYPE interfaceRef = 0;
+  ITypeInfo* interfaceInfo = nullptr;
+  const bool isLoaded = SUCCEEDED(library->GetTypeInfoOfGuid(interfaceId, &dispatchInfo)) &&
+                        SUCCEEDED(dispatchInfo->GetRefTypeOfImplType(-1, &interfaceRef)) &&
+                        SUCCEEDED(dispatchInfo->GetRefTypeInfo(interfaceRef, &interfaceInfo));
+  if (dispatchInfo != nullptr) dispatchInfo->Release();
+  library->Release();
+  if (!isLoaded) throw std::runtime_error("the test's interface is not in its type library");
+  return interfaceInfo;
+}
+
+template <class Interface>
+class DescribedObject : public Interface {
+ public:
+  DescribedObject(DescribedServerLog& log, long number)
+      : log_(log), number_(number), info_(loadInterfaceInfo(__uuidof(Interface))) {
+    ++log_.liveObjects;
+  }
+  virtual ~DescribedObject() {
+    info_->Release();
+    --log_.liveObjects;
+  }
+  DescribedObject(const DescribedObject&) = delete;
+  DescribedObject& operator=(const DescribedObject&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDispatch) &&
+        !IsEqualIID(iid, __uuidof(Interface))) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<Interface*>(this);
+    this->AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+    ++log_.typeInfoRequests;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    info_->AddRef();
+    *info = info_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                          DISPID* ids) override {
+    for (UINT index = 0; index < count; ++index) log_.askedNames.emplace_back(names[index]);
+    return ::DispGetIDsOfNames(info_, names, count, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception,
+                                   UINT* badArgument) override {
+    return ::DispInvoke(static_cast<Interface*>(this), info_, member, flags, params, result,
+                        exception, badArgument);
+  }
+
+ protected:
+  DescribedServerLog& log_;
+  const long number_;
+
+ private:
+  ITypeInfo* info_;
+  ULONG references_ = 1;
+};
+
+class DescribedSurface : public DescribedObject<ITestSurface> {
+ public:
+  using DescribedObject::DescribedObject;
+
+  HRESULT STDMETHODCALLTYPE Number(long* value) override {
+    *value = number_ + SurfaceNumberOffset;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Area(long* value) override {
+    *value = number_ + SurfaceAreaOffset;
+    return S_OK;
+  }
+};
+
+class DescribedSector : public DescribedObject<ITestSector> {
+ public:
+  using DescribedObject::DescribedObject;
+
+  HRESULT STDMETHODCALLTYPE Number(long* value) override {
+    *value = number_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Surface(IDispatch** surface) override {
+    *surface = new DescribedSurface(log_, number_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Sibling(IDispatch** sector) override {
+    *sector = new DescribedSector(log_, number_ + 1);
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+IDispatch* newDescribedSector(DescribedServerLog& log, long number) {
+  return new DescribedSector(log, number);
+}
+
+}  // namespace comtest
