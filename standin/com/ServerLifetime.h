@@ -1,5 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
+#include <chrono>
+
 namespace standin {
 
 // Counts the server's live objects and the clients' locks; the server ends when the count
@@ -9,11 +13,20 @@ class ServerLifetime {
   void hold();
   void release();
 
-  // Serves COM calls from the thread's message loop until the last object or lock is released.
-  void serveUntilLastRelease();
+  // Ends the server after `grace` unless something holds it by then: a server that COM started
+  // for a client that went elsewhere, or away, would otherwise wait forever for an object.
+  void endUnlessHeldAfter(std::chrono::milliseconds grace);
+
+  // Serves COM calls from the thread's message loop until the last object or lock is released;
+  // whether anything held the server, that is, whether it served at all.
+  bool serveUntilLastRelease();
 
  private:
+  bool isGraceOver(const MSG& message);
+
   int holds_ = 0;
+  bool wasHeld_ = false;
+  UINT_PTR graceTimer_ = 0;
 };
 
 }  // namespace standin
