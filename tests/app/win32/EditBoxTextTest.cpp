@@ -1,3 +1,4 @@
+#include "tests/app/win32/WindowSession.h"
 #include "tests/standin/TemporaryFolder.h"
 
 #include <windows.h>
@@ -99,6 +100,28 @@ TEST(MainWindow, centresTheEditBoxesTextVerticallyAt100150And200Percent) {
     }
     EXPECT_EQ(boxes, BoxCount);
   }
+}
+
+// The space above and below the text is the box's frame, yet a click there must reach the box.
+TEST(MainWindow, aClickAboveOrBelowAnEditBoxsTextIsAClickInTheBox) {
+  WindowSession session;
+  session.recorder.refuseCreation();
+  app::MainWindow& form = session.open();
+  RECT suggested{0, 0, 600, 500};
+  SendMessageW(form.handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  RECT outer;
+  GetWindowRect(form.SectorsBox, &outer);
+  RECT client;
+  GetClientRect(form.SectorsBox, &client);
+  ASSERT_LT(client.bottom, outer.bottom - outer.top - 2 * GetSystemMetrics(SM_CYEDGE) - 4)
+      << "the text's line is narrower than the box";
+  const int middle = (outer.left + outer.right) / 2;
+  for (const int y : {outer.top + 4, outer.bottom - 4}) {
+    SCOPED_TRACE(y - outer.top);
+    EXPECT_EQ(SendMessageW(form.SectorsBox, WM_NCHITTEST, 0, MAKELPARAM(middle, y)), HTCLIENT);
+  }
+  EXPECT_NE(SendMessageW(form.SectorsBox, WM_NCHITTEST, 0, MAKELPARAM(middle, outer.top)), HTCLIENT)
+      << "the border is not";
 }
 
 }  // namespace
