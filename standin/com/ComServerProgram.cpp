@@ -49,7 +49,7 @@ void saveReportingFailure(const Level& level, const ProgramOptions& options) {
   try {
     saveOnExit(level, options);
   } catch (const LevelFileError& error) {
-    reportSaveFailure(error.what());
+    reportSaveFailure(level, error.what());
     throw;
   }
 }

@@ -1,4 +1,5 @@
 #include "tests/standin/com/ComServerSession.h"
+#include "standin/LevelFile.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@ constexpr wchar_t BoxClass[] = L"#32770";
 constexpr wchar_t BoxTitle[] = L"jed-standin";
 constexpr DWORD BoxDeadlineMs = 60'000;
 constexpr DWORD BoxPollMs = 100;
+constexpr std::wstring_view KeptIn = L"The level is kept in \"";
 
 std::wstring textOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -75,15 +77,27 @@ std::string utf8(const std::wstring& text) {
   return std::filesystem::path(text).string();
 }
 
-// A server that COM started has no console: a save it cannot make must reach the user.
-TEST_F(SaveFailure, isWrittenToTheLogAndShownInABoxBeforeTheServerEnds) {
+// The file named in the message after `KeptIn`.
+std::filesystem::path keptFileOf(const std::wstring& message) {
+  const std::size_t start = message.find(KeptIn);
+  if (start == std::wstring::npos) return {};
+  const std::size_t name = start + KeptIn.size();
+  return message.substr(name, message.find(L'"', name) - name);
+}
+
+// A server that COM started has no console: a save it cannot make must reach the user, and the
+// edits must not be lost.
+TEST_F(SaveFailure, keepsTheLevelWritesToTheLogAndShowsABoxBeforeTheServerEnds) {
   const std::filesystem::path target = file("no such folder") / L"after.json";
   registerServer(L"--save-on-exit " + quotedPath(target));
   ComRef application = createApplication();
   ASSERT_NE(application.get(), nullptr);
+  ComRef level = objectOf(invokeByName(application.get(), L"Level", DISPATCH_PROPERTYGET));
+  ASSERT_EQ(invokeByName(level.get(), L"AddSector", DISPATCH_METHOD).result, S_OK);
   const std::string before = contentsOf(logPath());
   const StandinServer server;
   application.reset();
+  level.reset();
 
   const HWND box = waitForStandinBox();
   ASSERT_NE(box, nullptr) << "no box";
@@ -91,6 +105,8 @@ TEST_F(SaveFailure, isWrittenToTheLogAndShownInABoxBeforeTheServerEnds) {
   const std::wstring why = L"Cannot save the level file \"" + target.wstring() + L"\": ";
   EXPECT_TRUE(message.starts_with(why)) << utf8(message);
   EXPECT_NE(message.find(logPath().wstring()), std::wstring::npos) << utf8(message);
+  const std::filesystem::path kept = keptFileOf(message);
+  EXPECT_EQ(kept.parent_path(), logPath().parent_path()) << utf8(message);
   EXPECT_TRUE(server.isRunning()) << "it waits for the box";
   ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(server.waitForExit());
@@ -100,6 +116,9 @@ TEST_F(SaveFailure, isWrittenToTheLogAndShownInABoxBeforeTheServerEnds) {
   const std::string added = log.substr(before.size());
   EXPECT_NE(added.find(" jed-standin: " + utf8(why)), std::string::npos) << added;
   EXPECT_TRUE(added.ends_with("\r\n")) << added;
+  EXPECT_NE(added.find(kept.filename().string()), std::string::npos) << added;
+  EXPECT_EQ(standin::loadLevel(kept).sectors().size(), 2u) << "the edit is kept";
+  std::filesystem::remove(kept);
 }
 
 TEST_F(SaveFailure, regserverRefusesAFileNameWindowsCannotHold) {
