@@ -66,4 +66,21 @@ TEST_F(ConcurrentActivation, aServerThatComStartedEndsWhenNoObjectComesAndSavesN
   EXPECT_FALSE(std::filesystem::exists(file("after.json")));
 }
 
+// A server that finds the level served ends without serving it; one that finds the serving
+// server ending waits for it and takes over.
+TEST_F(ConcurrentActivation, aSecondServerRefusesWhileOneServesAndTakesOverFromOneEnding) {
+  ComRef application = createApplication();
+  ASSERT_NE(application.get(), nullptr);
+  const ProgramRun refused = runStandinReading(L"-Embedding");
+  EXPECT_EQ(refused.exitCode, 1u);
+  EXPECT_NE(refused.output.find("another jed-standin serves JED.App"), std::string::npos)
+      << refused.output;
+
+  const PipedProgram successor(L"\"" + standinPath() + L"\" -Embedding");
+  EXPECT_TRUE(waitUntilStandinsRunningAre(2));
+  application.reset();
+  EXPECT_EQ(successor.exitCode(), 0u);
+  EXPECT_EQ(successor.readToEnd(), "");
+}
+
 }  // namespace
