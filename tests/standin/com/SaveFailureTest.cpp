@@ -121,16 +121,18 @@ TEST_F(SaveFailure, keepsTheLevelWritesToTheLogAndShowsABoxBeforeTheServerEnds) 
   std::filesystem::remove(kept);
 }
 
+// The names' rules are checked case by case in WindowsFileNameTest; here, that /regserver keeps to
+// them for both files.
 TEST_F(SaveFailure, regserverRefusesAFileNameWindowsCannotHold) {
-  for (const wchar_t* name : {L"after?.json", L"NUL", L"after.json."}) {
-    for (const wchar_t* option : {L"--level", L"--save-on-exit"}) {
-      const std::wstring options = std::wstring(option) + L" " + quotedPath(file(name));
-      SCOPED_TRACE(utf8(options));
-      const ProgramRun refused = runStandinReading(L"/regserver " + options);
-      EXPECT_EQ(refused.exitCode, 1u);
-      EXPECT_NE(refused.output.find("Windows cannot hold this file name"), std::string::npos)
-          << refused.output;
-    }
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {{L"--level", L"after?.json"},
+                                                             {L"--save-on-exit", L"NUL"}};
+  for (const auto& [option, name] : cases) {
+    const std::wstring options = std::wstring(option) + L" " + quotedPath(file(name));
+    SCOPED_TRACE(utf8(options));
+    const ProgramRun refused = runStandinReading(L"/regserver " + options);
+    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_NE(refused.output.find("Windows cannot hold this file name"), std::string::npos)
+        << refused.output;
   }
 }
 
