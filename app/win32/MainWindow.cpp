@@ -2,6 +2,7 @@
 
 #include "app/win32/ApplicationWindow.h"
 #include "app/win32/AutoSelectEdit.h"
+#include "app/win32/CentredEdit.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/WebPageOpener.h"
 #include "app/win32/WindowClass.h"
@@ -152,6 +153,7 @@ HWND makeEditBox(HWND window, std::string_view text, ControlId id) {
                          WS_EX_CLIENTEDGE, id);
   SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
   makeAutoSelecting(box);
+  centreTextVertically(box);
   return box;
 }
 

@@ -52,7 +52,9 @@ ServerCommand parseServerCommand(std::span<const std::string_view> arguments) {
       setAction(command, ServerAction::Register);
     } else if (isSwitch(argument, UnregisterSwitch)) {
       setAction(command, ServerAction::Unregister);
-    } else if (!isSwitch(argument, EmbeddingSwitch)) {
+    } else if (isSwitch(argument, EmbeddingSwitch)) {
+      command.isStartedByCom = true;
+    } else {
       command.levelOptions.push_back(argument);
     }
   }

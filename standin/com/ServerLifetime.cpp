@@ -1,7 +1,5 @@
 #include "standin/com/ServerLifetime.h"
 
-#include <windows.h>
-
 #include <cassert>
 
 namespace standin {
@@ -17,18 +15,25 @@ void dispatch(const MSG& message) {
 
 }  // namespace
 
-void ServerLifetime::hold() { ++holds_; }
+void ServerLifetime::hold() {
+  ++holds_;
+  wasHeld_ = true;
+}
 
 void ServerLifetime::release() {
   assert(holds_ > 0 && "a release without a hold");
   if (--holds_ == 0) ::PostQuitMessage(0);
 }
 
-void ServerLifetime::serveUntilLastRelease() {
+bool ServerLifetime::serveUntilLastRelease() {
   do {
     MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (isGraceOver(message)) return wasHeld_;
+      dispatch(message);
+    }
   } while (!hasQuietened());
+  return wasHeld_;
 }
 
 // A client that ends releases what it holds in a burst of calls, and COM, shutting the server
@@ -42,6 +47,20 @@ bool ServerLifetime::hasQuietened() {
       if (message.message != WM_QUIT) dispatch(message);
     }
   }
+  return holds_ == 0;
+}
+
+void ServerLifetime::endUnlessHeldAfter(std::chrono::milliseconds grace) {
+  graceTimer_ = ::SetTimer(nullptr, 0, static_cast<UINT>(grace.count()), nullptr);
+}
+
+bool ServerLifetime::isGraceOver(const MSG& message) {
+  if (graceTimer_ == 0 || message.message != WM_TIMER || message.hwnd != nullptr ||
+      message.wParam != graceTimer_) {
+    return false;
+  }
+  ::KillTimer(nullptr, graceTimer_);
+  graceTimer_ = 0;
   return holds_ == 0;
 }
 

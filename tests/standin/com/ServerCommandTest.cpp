@@ -29,22 +29,24 @@ TEST(ServerCommand, takesOutItsSwitchesInEitherFormAndAnyCase) {
     std::vector<std::string_view> arguments;
     ServerAction action;
     std::vector<std::string_view> levelOptions;
+    bool isStartedByCom = false;
   };
   const std::vector<Case> cases = {
       {{}, ServerAction::Serve, {}},
-      {{"-Embedding"}, ServerAction::Serve, {}},
-      {{"--level", "a.json", "/embedding"}, ServerAction::Serve, {"--level", "a.json"}},
+      {{"-Embedding"}, ServerAction::Serve, {}, true},
+      {{"--level", "a.json", "/embedding"}, ServerAction::Serve, {"--level", "a.json"}, true},
       {{"/RegServer", "--version", "1"}, ServerAction::Register, {"--version", "1"}},
       {{"-regserver", "/REGSERVER"}, ServerAction::Register, {}},
       {{"/unregserver"}, ServerAction::Unregister, {}},
-      {{"regserver", "//regserver", "/regserver2"}, ServerAction::Serve,
-       {"regserver", "//regserver", "/regserver2"}},
+      {{"regserver", "//regserver", "/regserver2", "-embedding2"}, ServerAction::Serve,
+       {"regserver", "//regserver", "/regserver2", "-embedding2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     const standin::ServerCommand command = standin::parseServerCommand(c.arguments);
     EXPECT_EQ(command.action, c.action);
     EXPECT_EQ(command.levelOptions, c.levelOptions);
+    EXPECT_EQ(command.isStartedByCom, c.isStartedByCom);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace standintest {
 namespace {
@@ -14,18 +16,26 @@ constexpr std::wstring_view ServerFileName = L"jed-standin.exe";
 constexpr DWORD ProgramDeadlineMs = 60'000;
 constexpr UINT KilledExitCode = 9;
 
-std::optional<DWORD> standinProcessId() {
+constexpr DWORD CountPollMs = 100;
+
+std::vector<DWORD> standinProcessIds() {
   const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (snapshot == INVALID_HANDLE_VALUE) return {};
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
-  std::optional<DWORD> found;
-  for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found;
+  std::vector<DWORD> found;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
        more = ::Process32NextW(snapshot, &entry)) {
-    if (::_wcsicmp(entry.szExeFile, ServerFileName.data()) == 0) found = entry.th32ProcessID;
+    if (::_wcsicmp(entry.szExeFile, ServerFileName.data()) == 0) found.push_back(entry.th32ProcessID);
   }
   ::CloseHandle(snapshot);
   return found;
+}
+
+std::optional<DWORD> standinProcessId() {
+  const std::vector<DWORD> ids = standinProcessIds();
+  if (ids.empty()) return std::nullopt;
+  return ids.front();
 }
 
 }  // namespace
@@ -35,45 +45,77 @@ std::wstring standinPath() {
   return std::wstring(path.begin(), path.end());
 }
 
-ProgramRun runStandinReading(const std::wstring& arguments) {
-  return runProgramReading(L"\"" + standinPath() + L"\" " + arguments);
-}
-
-ProgramRun runProgramReading(std::wstring commandLine) {
-  ProgramRun run;
+PipedProgram::PipedProgram(std::wstring commandLine) {
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  HANDLE reading = nullptr;
   HANDLE writing = nullptr;
-  if (!::CreatePipe(&reading, &writing, &inheritable, 0)) {
+  if (!::CreatePipe(&output_, &writing, &inheritable, 0)) {
     ADD_FAILURE() << "no pipe: " << ::GetLastError();
-    return run;
+    output_ = nullptr;
+    return;
   }
-  ::SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = writing;
   startup.hStdError = writing;
   PROCESS_INFORMATION process{};
-  const BOOL isStarted = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                          nullptr, nullptr, &startup, &process);
-  ::CloseHandle(writing);
-  if (!isStarted) {
-    ADD_FAILURE() << "cannot start the program: " << ::GetLastError();
-    ::CloseHandle(reading);
-    return run;
+  if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+    ::CloseHandle(process.hThread);
+    process_ = process.hProcess;
+  } else {
+    ADD_FAILURE() << "cannot start " << std::string(commandLine.begin(), commandLine.end())
+                  << ": " << ::GetLastError();
   }
-  ::CloseHandle(process.hThread);
+  ::CloseHandle(writing);
+}
+
+PipedProgram::~PipedProgram() {
+  if (process_ != nullptr) ::CloseHandle(process_);
+  if (output_ != nullptr) ::CloseHandle(output_);
+}
+
+std::string PipedProgram::readLine() const {
+  std::string line;
+  char c = 0;
+  DWORD read = 0;
+  while (output_ != nullptr && ::ReadFile(output_, &c, 1, &read, nullptr) && read == 1 &&
+         c != '\n') {
+    if (c != '\r') line += c;
+  }
+  return line;
+}
+
+std::string PipedProgram::readToEnd() const {
+  std::string text;
   char chunk[4096];
   DWORD read = 0;
-  while (::ReadFile(reading, chunk, sizeof chunk, &read, nullptr) && read > 0) {
-    run.output.append(chunk, read);
+  while (output_ != nullptr && ::ReadFile(output_, chunk, sizeof chunk, &read, nullptr) &&
+         read > 0) {
+    text.append(chunk, read);
   }
-  ::CloseHandle(reading);
-  EXPECT_EQ(::WaitForSingleObject(process.hProcess, ProgramDeadlineMs), WAIT_OBJECT_0);
-  ::GetExitCodeProcess(process.hProcess, &run.exitCode);
-  ::CloseHandle(process.hProcess);
+  return text;
+}
+
+DWORD PipedProgram::exitCode() const {
+  if (process_ == nullptr) return ~0u;
+  EXPECT_EQ(::WaitForSingleObject(process_, ProgramDeadlineMs), WAIT_OBJECT_0);
+  DWORD code = ~0u;
+  ::GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+ProgramRun runProgramReading(std::wstring commandLine) {
+  const PipedProgram program(std::move(commandLine));
+  ProgramRun run;
+  run.output = program.readToEnd();
+  run.exitCode = program.exitCode();
   return run;
+}
+
+ProgramRun runStandinReading(const std::wstring& arguments) {
+  return runProgramReading(L"\"" + standinPath() + L"\" " + arguments);
 }
 
 StandinServer::StandinServer() {
@@ -112,6 +154,16 @@ bool waitUntilNoStandinRuns() {
   const bool hasEnded = ::WaitForSingleObject(process, ProgramDeadlineMs) == WAIT_OBJECT_0;
   ::CloseHandle(process);
   return hasEnded;
+}
+
+std::size_t runningStandinCount() { return standinProcessIds().size(); }
+
+bool waitUntilStandinsRunningAre(std::size_t count) {
+  for (DWORD waited = 0; waited < ProgramDeadlineMs; waited += CountPollMs) {
+    if (runningStandinCount() == count) return true;
+    ::Sleep(CountPollMs);
+  }
+  return runningStandinCount() == count;
 }
 
 }  // namespace standintest

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace standintest {
@@ -12,6 +13,26 @@ struct ProgramRun {
   DWORD exitCode = ~0u;
   // What it wrote to its standard output and error, both given one pipe.
   std::string output;
+};
+
+// A program started with its standard output and error given one pipe, read here. Fails the
+// test when it cannot start.
+class PipedProgram {
+ public:
+  explicit PipedProgram(std::wstring commandLine);
+  PipedProgram(const PipedProgram&) = delete;
+  PipedProgram& operator=(const PipedProgram&) = delete;
+  ~PipedProgram();
+
+  // Up to the next end of line, which is left out.
+  std::string readLine() const;
+  std::string readToEnd() const;
+  // Waits for its end; fails the test when a hung program misses the deadline.
+  DWORD exitCode() const;
+
+ private:
+  HANDLE process_ = nullptr;
+  HANDLE output_ = nullptr;
 };
 
 // Runs the program of `commandLine` to its end.
@@ -43,5 +64,9 @@ class StandinServer {
 
 // Waits until no jed-standin.exe runs; whether that came before the deadline.
 bool waitUntilNoStandinRuns();
+
+std::size_t runningStandinCount();
+// Waits until exactly `count` jed-standin.exe run; whether that came before the deadline.
+bool waitUntilStandinsRunningAre(std::size_t count);
 
 }  // namespace standintest
