@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Linux package, build/package/packages/kestrow_<version>_<architecture>.deb, with
-# both programs, their .desktop files and the icon.
+# both programs, their .desktop files, icons, manual pages and metainfo, the copyright file
+# and the changelog; the programs stripped, the build keeping them as linked.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --deb
