@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QCloseEvent;
 class QLabel;
 
 namespace standin {
@@ -17,6 +18,8 @@ class LevelView;
 
 // The stand-in editor's window: the level's view, the selection in the status bar, and the
 // File menu's level files and OBJ export. Its file actions show their failures in a message box.
+// Closing it (File > Quit, Ctrl+Q, the close box) with changes to the level's sectors since it
+// was opened or saved asks whether to save them, unless the program saves the level on exit.
 class EditorWindow : public QMainWindow, private LevelListener {
  public:
   // The level must outlive the window. `levelFile` is where it was loaded from, for Save.
@@ -30,6 +33,11 @@ class EditorWindow : public QMainWindow, private LevelListener {
   void openLevel(const std::filesystem::path& file);
   // Saves the level and makes the file the one Save writes. Throws LevelFileError.
   void saveLevelAs(const std::filesystem::path& file);
+
+  // Whether the program writes the level to a file of its own when it ends; closing then asks
+  // nothing.
+  void setSavedOnExit(bool isSavedOnExit) { isSavedOnExit_ = isSavedOnExit; }
+  bool hasUnsavedChanges() const;
 
   QString selectionText() const;
   LevelView& view() { return *view_; }
@@ -45,6 +53,11 @@ class EditorWindow : public QMainWindow, private LevelListener {
   // Runs the action on the file, if the user chose one, at the window's event boundary: a
   // LevelFileError is shown in a message box, not thrown on.
   void runFileAction(const std::optional<std::filesystem::path>& file, const FileAction& action);
+  void closeEvent(QCloseEvent* event) override;
+  // Asks whether to save the unsaved changes, and saves them if so; false when the user
+  // cancels, or the save does not happen.
+  bool mayClose();
+  void rememberSavedSectors();
   void showSelection();
   void showTitle();
   void levelChanged() override;
@@ -55,6 +68,8 @@ class EditorWindow : public QMainWindow, private LevelListener {
   LevelView* view_;
   QLabel* selectionLabel_;
   std::optional<Selection> shownSelection_;
+  std::vector<Sector> savedSectors_;
+  bool isSavedOnExit_ = false;
 };
 
 }  // namespace standin

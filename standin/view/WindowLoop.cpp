@@ -28,10 +28,12 @@ void WindowLoop::run(Level& level, platform::AutomationServer& server,
   int argumentCount = 1;
   QApplication application(argumentCount, arguments);
   QSocketNotifier stopNotifier(stopEvent_.get(), QSocketNotifier::Read);
+  // Not quit(), which asks the windows to close: a stop signal ends the program unasked.
   QObject::connect(&stopNotifier, &QSocketNotifier::activated, &application,
-                   &QCoreApplication::quit);
+                   [] { QCoreApplication::exit(0); });
   const ServerNotifier serving(server);
   EditorWindow window(level, options.levelFile);
+  window.setSavedOnExit(options.saveOnExitFile.has_value());
   window.show();
   QApplication::exec();
 }
