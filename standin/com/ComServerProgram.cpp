@@ -1,6 +1,7 @@
 #include "standin/com/ComServerProgram.h"
 
 #include "platform/com/ComApartment.h"
+#include "platform/windows/StartingConsole.h"
 #include "standin/ProgramOptions.h"
 #include "standin/StandinRun.h"
 #include "standin/com/ClassFactory.h"
@@ -12,14 +13,16 @@
 
 #include <windows.h>
 
-#include <iostream>
+#include <algorithm>
 #include <string>
 #include <system_error>
 
 namespace standin {
 namespace {
 
-constexpr std::string_view ProgramSwitches = "[/regserver | /unregserver]";
+constexpr std::string_view ProgramSwitches = "[/regserver | /unregserver | /?]";
+// Windows' own way of asking for the usage, besides --help.
+constexpr std::string_view WindowsHelpSwitch = "/?";
 
 std::wstring programPath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -66,11 +69,15 @@ int run(const ServerCommand& command, const ProgramOptions& options) {
 int runComServer(std::span<const std::string_view> arguments) {
   const std::string usage = usageText(ProgramSwitches);
   return runReportingFailures(usage, [&] {
+    if (std::ranges::find(arguments, WindowsHelpSwitch) != arguments.end()) {
+      platform::showProgramText(usage, ProgramName, false);
+      return 0;
+    }
     const ServerCommand command = parseServerCommand(arguments);
     // Options to be registered are read first: a bad one is refused now, not when COM starts it.
     const ProgramOptions options = parseProgramOptions(command.levelOptions);
-    if (options.isHelpWanted) {
-      std::cout << usage;
+    if (options.isHelpWanted || options.isVersionWanted) {
+      platform::showProgramText(options.isHelpWanted ? usage : versionText(), ProgramName, false);
       return 0;
     }
     return run(command, options);
