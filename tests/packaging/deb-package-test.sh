@@ -15,6 +15,8 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# shellcheck source=program-answers.sh
+. "$(dirname "$0")/program-answers.sh"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" ||
   { cat "$work/cpack.log"; fail "cpack could not make the package"; }
@@ -112,8 +114,7 @@ check_icons() {
 check_icons kestrow "$source/app/qt/resources/kestrow-icon.xpm"
 check_icons jed-standin "$source/standin/view/resources/jed-standin-icon-32.png"
 
-# Each row: program, arguments, exit status, stream (out or err), a line the stream must hold.
-# No display: --help and --version must answer before the window system is needed.
+# --help and --version must answer before the window system is needed.
 answers=(
   "kestrow|--help|0|out|usage: kestrow [--help] [--version]"
   "kestrow|--version|0|out|kestrow $version"
@@ -123,16 +124,11 @@ answers=(
   "jed-standin|--version|0|out|jed-standin $version"
   "jed-standin|--headless --bogus|1|err|jed-standin: unknown option \"--bogus\""
 )
-for row in "${answers[@]}"; do
-  IFS='|' read -r program arguments status stream line <<<"$row"
-  set +e
-  # shellcheck disable=SC2086 # the arguments are words
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$root/usr/bin/$program" \
-    $arguments >"$work/stdout" 2>"$work/stderr" </dev/null
-  seen=$?
-  set -e
-  [ "$seen" = "$status" ] || fail "$program $arguments exits with $seen, not $status: $(cat "$work/stderr")"
-  grep -qxF -- "$line" "$work/std$stream" ||
-    fail "$program $arguments does not print \"$line\" to std$stream: $(cat "$work/std$stream")"
-done
+# Without a display, as a login on the console has none.
+run_packaged() {
+  local program="$1"
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$root/usr/bin/$program" "$@"
+}
+check_answers run_packaged "${answers[@]}"
 echo "The package checks passed."
