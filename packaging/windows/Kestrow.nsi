@@ -48,6 +48,8 @@ VIAddVersionKey ProductVersion "${VERSION}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${KESTROW_EXE}"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Kestrow"
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
+; The progress page waits for Next, so that the user can read what was done.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
@@ -92,7 +94,7 @@ SectionEnd
 
 ; COM starts the server with the options it was registered with: the level is read from the
 ; file and written back to it when the server ends, so a run's result is kept.
-Section /o "Stand-in level editor (JED.App)" SecStandin
+Section /o "Stand-in level editor" SecStandin
   !include "${LIST_DIR}/standin-files.nsh"
   ; The installing user's documents, not the shared ones of all users.
   SetShellVarContext current
