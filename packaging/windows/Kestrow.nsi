@@ -32,6 +32,7 @@ InstallDir "$PROGRAMFILES64\${PRODUCT}"
 ; An installed version's folder is the one to install over.
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
+BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
