@@ -28,7 +28,8 @@ void WindowLoop::run(Level& level, platform::AutomationServer& server,
   int argumentCount = 1;
   QApplication application(argumentCount, arguments);
   QSocketNotifier stopNotifier(stopEvent_.get(), QSocketNotifier::Read);
-  // Not quit(), which asks the windows to close: a stop signal ends the program unasked.
+  // Not quit(), which newer Qt turns into closing the windows, where the window would ask about
+  // unsaved changes: a stop signal ends the program unasked.
   QObject::connect(&stopNotifier, &QSocketNotifier::activated, &application,
                    [] { QCoreApplication::exit(0); });
   const ServerNotifier serving(server);

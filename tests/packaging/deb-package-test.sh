@@ -22,9 +22,9 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.lo
   { cat "$work/cpack.log"; fail "cpack could not make the package"; }
 deb="$(echo "$work"/out/*.deb)"
 
-# lintian refuses no root, but says so on stderr.
-lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>/dev/null ||
-  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+# lintian runs as root too, and says so on stderr.
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" \
+  2>"$work/lintian.err" || { cat "$work/lintian.log" "$work/lintian.err"; fail "lintian reports errors or warnings"; }
 if [ "$hardened" = --hardened ] && grep -q 'hardening-' "$work/lintian.log"; then
   cat "$work/lintian.log"
   fail "the packaged programs are not hardened"
