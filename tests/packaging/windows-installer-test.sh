@@ -19,6 +19,9 @@ done
 cmake -DSTAGE_DIR="$stage" -DWORK_DIR="$work/packaging" -DOUTPUT_DIR="$packages" "$@"
 
 setup="$(echo "$packages"/*-setup.exe)"
+# Windows scales a setup that does not say it is DPI-aware, and blurs it.
+grep -qa '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' \
+  "$setup" || { echo "FAIL: the installer is not DPI-aware" >&2; exit 1; }
 zip="$(echo "$packages"/*.zip)"
 top="$(basename "$zip" .zip)"
 in_zip="$(cmake -E tar tf "$zip" | grep -v '/$' | sort)"
