@@ -16,6 +16,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries' packages come from the programs themselves, as Debian's own builds find them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The programs ship stripped; the build keeps them as they were linked.
+# The programs ship stripped; the build keeps them as linked, with .debug files beside them.
 set(CPACK_STRIP_FILES ON)
 include(CPack)
