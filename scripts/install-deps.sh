@@ -22,7 +22,7 @@ test_packages=(
   xvfb xauth xdotool openbox x11-utils imagemagick
   locales
   googletest wine wine64 fonts-wine
-  desktop-file-utils
+  desktop-file-utils lintian appstream man-db
   "${deb_packages[@]}" "${windows_packages[@]}"
 )
 case "${1:-}" in

@@ -2,6 +2,10 @@
 # The main job: the stand-in editor with its sample level, and Kestrow beside it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set; run it in a desktop session." >&2
+  exit 1
+fi
 "$root/scripts/install-deps.sh"
 
 build="$root/build/release"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with the sanitizers and runs every test, the end-to-end runs in a real X
-# server included, then the Windows build's tests under wine, then the fuzzers' short runs in a
-# clang build.
+# server included, then checks the .deb of the release build, then the Windows build's tests
+# under wine, then the fuzzers' short runs in a clang build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --tests
@@ -11,6 +11,10 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTROW_WERROR=ON -DKESTROW_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+# The .deb as it ships, from the release build: its programs must be hardened as well.
+"$root/scripts/package-deb.sh"
+"$root/tests/packaging/deb-package-test.sh" "$root/build/package" "$root" --hardened
 
 "$root/scripts/test-windows.sh"
 

@@ -1,5 +1,6 @@
 #include "standin/ProgramOptions.h"
 
+#include "standin/StandinRun.h"
 #include "standin/TextPattern.h"
 #include "standin/Utf8Path.h"
 
@@ -15,7 +16,8 @@ namespace {
 constexpr std::string_view UsageText =
     "usage: jed-standin {} [--level FILE] [--save-on-exit FILE]\n"
     "                   [--version-type double|currency|string|null|empty] [--version VALUE]\n"
-    "Serves a level as the automation object JED.App; without --level, a sample room.\n";
+    "Serves a level as the automation object JED.App; without --level, a sample room.\n"
+    "--version with no value after it prints the program's version; --help, this text.\n";
 constexpr std::string_view UnknownOptionText = "unknown option \"{}\"";
 constexpr std::string_view MissingValueText = "option {} needs a value";
 constexpr std::string_view BadVersionTypeText =
@@ -27,6 +29,9 @@ constexpr std::string_view VersionWithoutValueText =
     "--version cannot be given with --version-type {}";
 
 constexpr std::string_view DefaultVersion = "8.5";
+constexpr std::string_view OptionStart = "--";
+// Set by the build from the project's own record.
+constexpr std::string_view ProgramVersion = KESTROW_VERSION;
 
 enum class VersionType { Double, Currency, String, Null, Empty };
 
@@ -97,6 +102,7 @@ class ArgumentReader {
   explicit ArgumentReader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
 
   bool isDone() const { return next_ == arguments_.size(); }
+  bool isValueNext() const { return !isDone() && !arguments_[next_].starts_with(OptionStart); }
   std::string_view take() { return arguments_[next_++]; }
   std::string_view valueOf(std::string_view option) {
     if (isDone()) throw OptionError(fillPattern(MissingValueText, {option}));
@@ -127,8 +133,10 @@ ProgramOptions parseProgramOptions(std::span<const std::string_view> arguments) 
       options.saveOnExitFile = pathFromUtf8(reader.valueOf(option));
     } else if (option == "--version-type") {
       versionType = versionTypeOf(reader.valueOf(option));
+    } else if (option == "--version" && !reader.isValueNext()) {
+      options.isVersionWanted = true;
     } else if (option == "--version") {
-      versionText = reader.valueOf(option);
+      versionText = reader.take();
     } else {
       throw OptionError(fillPattern(UnknownOptionText, {option}));
     }
@@ -139,6 +147,10 @@ ProgramOptions parseProgramOptions(std::span<const std::string_view> arguments) 
 
 std::string usageText(std::string_view programSwitches) {
   return fillPattern(UsageText, {programSwitches});
+}
+
+std::string versionText() {
+  return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n";
 }
 
 }  // namespace standin

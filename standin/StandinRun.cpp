@@ -5,6 +5,7 @@
 #include "standin/ProgramOptions.h"
 #include "standin/SampleLevel.h"
 
+#include <filesystem>
 #include <iostream>
 #include <system_error>
 
@@ -13,9 +14,18 @@ namespace {
 
 constexpr int Failure = 1;
 
+// A level kept in one file, loaded from it and saved back to it on exit, starts as the sample
+// level until the file is first written.
+bool isUnwrittenKeptLevel(const ProgramOptions& options) {
+  return options.levelFile && options.levelFile == options.saveOnExitFile &&
+         !std::filesystem::exists(*options.levelFile);
+}
+
 // A Level cannot move, so it is made in place from the value that loading returns.
 std::unique_ptr<Level> initialLevel(const ProgramOptions& options) {
-  if (options.levelFile) return std::unique_ptr<Level>(new Level(loadLevel(*options.levelFile)));
+  if (options.levelFile && !isUnwrittenKeptLevel(options)) {
+    return std::unique_ptr<Level>(new Level(loadLevel(*options.levelFile)));
+  }
   return std::unique_ptr<Level>(new Level(makeSampleLevel()));
 }
 

@@ -14,7 +14,8 @@ constexpr std::string_view ProgramName = "jed-standin";
 constexpr std::string_view ProgId = "JED.App";
 
 // The level the options ask for: the --level file or the sample room, answering Version with
-// the options' value. Throws LevelFileError.
+// the options' value. A --level file that is also the --save-on-exit file and does not exist
+// yet starts as the sample room. Throws LevelFileError.
 std::unique_ptr<Level> levelToServe(const ProgramOptions& options);
 
 // Removes what saves cut short left beside the --level and --save-on-exit files, on the terms

@@ -1,5 +1,6 @@
 #include "app/win32/MessageBoxSink.h"
 #include "app/win32/Program.h"
+#include "app/win32/ProgramArguments.h"
 #include "app/win32/WebPageOpener.h"
 #include "platform/com/ComObjectFactory.h"
 
@@ -11,6 +12,7 @@
 // after runProgram has released every host handle.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::setlocale(LC_ALL, "");
+  if (const auto answer = app::answerCommandLine()) return app::showAnswer(*answer);
   platform::ComObjectFactory automation;
   app::MessageBoxSink messages;
   app::ShellWebPageOpener shell;

@@ -2,7 +2,8 @@
 # put in STAGE_DIR, one folder per component: kestrow/ and standin/ (the installer's option).
 #
 #   cmake -DSTAGE_DIR=... -DWORK_DIR=... -DOUTPUT_DIR=... -DPACKAGE_NAME=... -DVERSION=...
-#         -DMAKENSIS=... -P MakeWindowsPackages.cmake
+#         -DMAKENSIS=... -DPUBLISHER=... -DCOPYRIGHT=... -DHOMEPAGE=... -DICON=...
+#         -P MakeWindowsPackages.cmake
 #
 # writes OUTPUT_DIR/PACKAGE_NAME-setup.exe and OUTPUT_DIR/PACKAGE_NAME.zip, and its own
 # files (the installer's file lists, the zip's tree) in WORK_DIR.
@@ -86,7 +87,8 @@ function(make_installer)
   endforeach()
   write_uninstall_list()
   execute_process(
-    COMMAND "${MAKENSIS}" -V2 -WX "-DVERSION=${VERSION}"
+    COMMAND "${MAKENSIS}" -V2 -WX "-DVERSION=${VERSION}" "-DPUBLISHER=${PUBLISHER}"
+            "-DCOPYRIGHT=${COPYRIGHT}" "-DHOMEPAGE=${HOMEPAGE}" "-DICON=${ICON}"
             "-DOUTFILE=${OUTPUT_DIR}/${PACKAGE_NAME}-setup.exe" "-DLIST_DIR=${ListDir}"
             "-DKESTROW_EXE=${kestrow_exe}" "-DSTANDIN_EXE=${standin_exe}"
             "${CMAKE_CURRENT_LIST_DIR}/Kestrow.nsi"

@@ -1,6 +1,7 @@
 #include "standin/com/ComServerProgram.h"
 
 #include "platform/com/ComApartment.h"
+#include "platform/windows/StartingConsole.h"
 #include "standin/LevelFile.h"
 #include "standin/ProgramOptions.h"
 #include "standin/StandinRun.h"
@@ -18,14 +19,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <string>
 
 namespace standin {
 namespace {
 
-constexpr std::string_view ProgramSwitches = "[/regserver | /unregserver]";
+constexpr std::string_view ProgramSwitches = "[/regserver | /unregserver | /?]";
+// Windows' own way of asking for the usage, besides --help.
+constexpr std::string_view WindowsHelpSwitch = "/?";
 constexpr std::string_view AlreadyServedText =
     "another jed-standin serves JED.App; its clients are served there";
 // How long a server waits for another that is ending to let go of the level, and how long a
@@ -84,11 +87,15 @@ int run(const ServerCommand& command, const ProgramOptions& options) {
 int runComServer(std::span<const std::string_view> arguments) {
   const std::string usage = usageText(ProgramSwitches);
   return runReportingFailures(usage, [&] {
+    if (std::ranges::find(arguments, WindowsHelpSwitch) != arguments.end()) {
+      platform::showProgramText(usage, ProgramName, false);
+      return 0;
+    }
     const ServerCommand command = parseServerCommand(arguments);
     // Options to be registered are read first: a bad one is refused now, not when COM starts it.
     const ProgramOptions options = parseProgramOptions(command.levelOptions);
-    if (options.isHelpWanted) {
-      std::cout << usage;
+    if (options.isHelpWanted || options.isVersionWanted) {
+      platform::showProgramText(options.isHelpWanted ? usage : versionText(), ProgramName, false);
       return 0;
     }
     return run(command, options);

@@ -45,6 +45,10 @@ int runOptions(std::span<const std::string_view> arguments, ServeLoop& windowLoo
     std::cout << usageText(ProgramSwitches);
     return 0;
   }
+  if (options.isVersionWanted) {
+    std::cout << versionText();
+    return 0;
+  }
   if (!options.isHeadless) return serve(options, windowLoop);
   HeadlessLoop headless;
   return serve(options, headless);

@@ -6,6 +6,7 @@
 #include "standin/ObjExport.h"
 #include "standin/TextPattern.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -35,10 +36,14 @@ constexpr std::string_view FrameText = "&Frame level";
 constexpr std::string_view OpenDialogTitle = "Open level";
 constexpr std::string_view SaveDialogTitle = "Save level as";
 constexpr std::string_view ExportDialogTitle = "Export level as OBJ";
+constexpr std::string_view UnsavedChangesText = "The level has changes that are not saved.";
+constexpr std::string_view UnsavedChangesQuestion = "Save them before closing?";
 constexpr std::string_view LevelFilter = "Level files (*.json);;All files (*)";
 constexpr std::string_view ObjFilter = "Wavefront OBJ (*.obj);;All files (*)";
 constexpr Qt::Key FrameKey = Qt::Key_F;
 constexpr QKeyCombination ExportKeys(Qt::ControlModifier, Qt::Key_E);
+// Named, as the platforms' own binding for quitting is not Ctrl+Q everywhere, or is missing.
+constexpr QKeyCombination QuitKeys(Qt::ControlModifier, Qt::Key_Q);
 
 QString text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -68,6 +73,7 @@ EditorWindow::EditorWindow(Level& level, std::mutex& levelMutex,
   showTitle();
   const std::lock_guard lock(levelMutex_);
   showSelection(level_.selection());
+  rememberSavedLevel();
   level_.addListener(*this);
 }
 
@@ -81,6 +87,7 @@ void EditorWindow::openLevel(const std::filesystem::path& file) {
   {
     const std::lock_guard lock(levelMutex_);
     level_.replaceWith(std::move(loaded));
+    rememberSavedLevel();
   }
   levelFile_ = file;
   showTitle();
@@ -91,9 +98,15 @@ void EditorWindow::saveLevelAs(const std::filesystem::path& file) {
   {
     const std::lock_guard lock(levelMutex_);
     saveLevel(level_, file);
+    rememberSavedLevel();
   }
   levelFile_ = file;
   showTitle();
+}
+
+bool EditorWindow::hasUnsavedChanges() const {
+  const std::lock_guard lock(levelMutex_);
+  return level_.sectorRevisions() != savedRevisions_;
 }
 
 QString EditorWindow::selectionText() const { return selectionLabel_->text(); }
@@ -105,7 +118,7 @@ void EditorWindow::createMenus() {
   file->addAction(text(SaveAsText), QKeySequence::SaveAs, this, &EditorWindow::saveAsFromDialog);
   file->addAction(text(ExportText), QKeySequence(ExportKeys), this, &EditorWindow::exportFromDialog);
   file->addSeparator();
-  file->addAction(text(QuitText), QKeySequence::Quit, this, &QWidget::close);
+  file->addAction(text(QuitText), QKeySequence(QuitKeys), this, &QWidget::close);
   QMenu* view = menuBar()->addMenu(text(ViewMenuText));
   view->addAction(text(FrameText), QKeySequence(FrameKey), view_, &LevelView::frameLevel);
 }
@@ -148,6 +161,30 @@ void EditorWindow::runFileAction(const std::optional<std::filesystem::path>& fil
     QMessageBox::warning(this, text(ErrorTitle), QString::fromUtf8(error.what()));
   }
 }
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  if (mayClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool EditorWindow::mayClose() {
+  if (isSavedOnExit_ || !hasUnsavedChanges()) return true;
+  QMessageBox box(QMessageBox::Warning, text(ErrorTitle), text(UnsavedChangesText),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setInformativeText(text(UnsavedChangesQuestion));
+  box.setDefaultButton(QMessageBox::Save);
+  const int answer = box.exec();
+  if (answer == QMessageBox::Discard) return true;
+  if (answer != QMessageBox::Save) return false;
+  save();
+  return !hasUnsavedChanges();
+}
+
+// The sectors' revisions tell what changed since; used holding the level's mutex.
+void EditorWindow::rememberSavedLevel() { savedRevisions_ = level_.sectorRevisions(); }
 
 void EditorWindow::showSelection(Selection selection) {
   if (selection == shownSelection_) return;

@@ -28,9 +28,12 @@ void WindowLoop::run(Level& level, std::mutex& levelMutex, platform::AutomationS
   int argumentCount = 1;
   QApplication application(argumentCount, arguments);
   QSocketNotifier stopNotifier(stopEvent_.get(), QSocketNotifier::Read);
+  // Not quit(), which newer Qt turns into closing the windows, where the window would ask about
+  // unsaved changes: a stop signal ends the program unasked.
   QObject::connect(&stopNotifier, &QSocketNotifier::activated, &application,
-                   &QCoreApplication::quit);
+                   [] { QCoreApplication::exit(0); });
   EditorWindow window(level, levelMutex, options.levelFile);
+  window.setSavedOnExit(options.saveOnExitFile.has_value());
   // Started once the window listens to the level, and stopped before it goes.
   const ServingThread serving(server);
   window.show();

@@ -1,6 +1,6 @@
 // Stands in for the stand-in editor in an installer whose registration is to fail. Like the
-// stand-in editor, /regserver and /unregserver add and remove the JED.App class name in HKLM;
-// anything else does nothing.
+// stand-in editor, /regserver (whatever options follow it) and /unregserver add and remove the
+// JED.App class name in HKLM; anything else does nothing.
 #include <windows.h>
 
 #include <cstdlib>
@@ -30,7 +30,7 @@ int unregisterServer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "/regserver") == 0) return registerServer();
+  if (argc >= 2 && std::strcmp(argv[1], "/regserver") == 0) return registerServer();
   if (argc == 2 && std::strcmp(argv[1], "/unregserver") == 0) return unregisterServer();
   return 0;
 }

@@ -57,6 +57,29 @@ TEST(ProgramOptions, makesTheVersionOfTheGivenType) {
   }
 }
 
+// The editor's reported Version takes a value; the program's own version is asked without one.
+TEST(ProgramOptions, versionWithoutAValueAsksForTheProgramsOwn) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    bool isVersionWanted;
+    Variant version;
+  };
+  const std::vector<Case> cases = {
+      {{"--version"}, true, 8.5},
+      {{"--headless", "--version"}, true, 8.5},
+      {{"--version", "--headless"}, true, 8.5},
+      {{"--version", "0.84"}, false, 0.84},
+      {{"--version", "-1"}, false, -1.0},
+      {{"--version", "0.84", "--version"}, true, 0.84},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const standin::ProgramOptions options = parse(c.arguments);
+    EXPECT_EQ(options.isVersionWanted, c.isVersionWanted);
+    EXPECT_EQ(options.version, c.version);
+  }
+}
+
 TEST(ProgramOptions, refusesBadOptionsSayingWhy) {
   struct Case {
     std::vector<std::string_view> arguments;

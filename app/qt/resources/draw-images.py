@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's icon and the maker's logo: as XPM files beside this script for the Qt
 window, the icon as PNG files at the sizes of the desktop's icon theme, and as a Windows icon
-and bitmap in app/win32/resources for the Win32 window.
+and bitmap in app/win32/resources for the Win32 window. Draws the stand-in editor's icon in the
+same manner, as PNG files in standin/view/resources and a Windows icon in
+standin/com/resources.
 
 Run it again after changing a drawing; the files it writes are committed, so that building
 needs neither Python nor an image tool.
@@ -13,11 +15,15 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIN32_RESOURCES = os.path.join(HERE, "..", "..", "win32", "resources")
+STANDIN_RESOURCES = os.path.join(HERE, "..", "..", "..", "standin", "view", "resources")
+STANDIN_WIN32_RESOURCES = os.path.join(HERE, "..", "..", "..", "standin", "com", "resources")
 
 # Capital letters of a 5 x 7 block font, enough for the two pictures.
 GLYPHS = {
     "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
     "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "J": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
     "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
     "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
     "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
@@ -95,15 +101,41 @@ def dib(pixels, palette, bits, mask_rows=0):
     return header + colours + rows
 
 
-def write_ico(name, pixels, palette):
-    """Writes a one-image icon file with 4-bit colours and an opaque mask."""
+def true_colour_dib(pixels):
+    """A bottom-up 32-bit BGRA bitmap, all opaque, with the icon's 1-bit mask after it."""
     height, width = len(pixels), len(pixels[0])
-    image = dib(pixels, palette, 4, mask_rows=height)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width, height, len(palette), 0, 1, 4, len(image),
-                        len(directory) + 16)
-    with open(os.path.join(WIN32_RESOURCES, name), "wb") as out:
-        out.write(directory + entry + image)
+    mask_row_size = (width + 31) // 32 * 4
+    rows = b"".join(struct.pack("<BBBB", b, g, r, 255) for row in reversed(pixels)
+                    for r, g, b in row)
+    rows += b"\0" * (mask_row_size * height)
+    header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, len(rows), 0, 0, 0, 0)
+    return header + rows
+
+
+# The sizes Windows shows a program's icon in besides the drawn 32 x 32, in true colour; the
+# largest is kept as PNG, as Windows stores it.
+WINDOWS_ICON_SIZES = (16, 24, 48, 256)
+WINDOWS_PNG_SIZE = 256
+
+
+def write_ico(folder, name, pixels, palette):
+    """Writes an icon file: first the drawn picture with 4-bit colours and an opaque mask, then
+    the picture scaled to each of the other sizes Windows shows."""
+    images = [(len(pixels), len(palette), 4, dib(pixels, palette, 4, mask_rows=len(pixels)))]
+    for size in WINDOWS_ICON_SIZES:
+        scaled = resample(pixels, size)
+        data = png_bytes(scaled) if size == WINDOWS_PNG_SIZE else true_colour_dib(scaled)
+        images.append((size, 0, 32, data))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries, data = b"", b""
+    for size, colours, bits, image in images:
+        # A size of 256 is written as 0.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits,
+                               len(image), offset + len(data))
+        data += image
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(directory + entries + data)
 
 
 def write_bmp(name, pixels, palette):
@@ -114,8 +146,8 @@ def write_bmp(name, pixels, palette):
         out.write(struct.pack("<2sIHHI", b"BM", 14 + len(image), 0, 0, offset) + image)
 
 
-def write_png(name, pixels):
-    """Writes an 8-bit RGB PNG; the same pixels always give the same bytes."""
+def png_bytes(pixels):
+    """An 8-bit RGB PNG; the same pixels always give the same bytes."""
     height, width = len(pixels), len(pixels[0])
 
     def chunk(kind, data):
@@ -126,9 +158,13 @@ def write_png(name, pixels):
     raw = b"".join(b"\0" + bytes(channel for colour in row for channel in colour)
                    for row in pixels)
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    with open(os.path.join(HERE, name), "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_png(folder, name, pixels):
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(png_bytes(pixels))
 
 
 def covered_cells(index, factor):
@@ -167,19 +203,34 @@ SIXTEEN_COLOURS = [
 ]
 
 
-def draw_icon():
-    """32 x 32, 16 colours: KES over TROW in green block letters with a shadow, on black."""
-    black, dark_green, green = (0, 0, 0), (0, 128, 0), (0, 255, 0)
-    pixels = [[black] * 32 for _ in range(32)]
-    rows = [("KES", 1), ("TROW", 17)]
-    for layer, colour in ((1, dark_green), (0, green)):
+def draw_lettering(rows, shadow, colour):
+    """32 x 32, 16 colours: rows of block letters (text, top) with a shadow, on black."""
+    pixels = [[(0, 0, 0)] * 32 for _ in range(32)]
+    for layer, ink in ((1, shadow), (0, colour)):
         for text, top in rows:
             left = (32 - text_width(text, 1) - 1) // 2
-            draw_text(pixels, text, left + layer, top + layer, 1, 2, lambda x, y, c=colour: c)
-    write_xpm("kestrow-icon.xpm", pixels, SIXTEEN_COLOURS)
-    write_ico("kestrow.ico", pixels, SIXTEEN_COLOURS)
+            draw_text(pixels, text, left + layer, top + layer, 1, 2, lambda x, y, c=ink: c)
+    return pixels
+
+
+def write_theme_icons(folder, prefix, pixels):
     for size in THEME_ICON_SIZES:
-        write_png(f"kestrow-icon-{size}.png", resample(pixels, size))
+        write_png(folder, f"{prefix}-{size}.png", resample(pixels, size))
+
+
+def draw_icon():
+    """KES over TROW in green."""
+    pixels = draw_lettering([("KES", 1), ("TROW", 17)], (0, 128, 0), (0, 255, 0))
+    write_xpm("kestrow-icon.xpm", pixels, SIXTEEN_COLOURS)
+    write_ico(WIN32_RESOURCES, "kestrow.ico", pixels, SIXTEEN_COLOURS)
+    write_theme_icons(HERE, "kestrow-icon", pixels)
+
+
+def draw_standin_icon():
+    """JED over STAND in cyan: the stand-in editor's."""
+    pixels = draw_lettering([("JED", 1), ("STAND", 17)], (0, 128, 128), (0, 255, 255))
+    write_ico(STANDIN_WIN32_RESOURCES, "jed-standin.ico", pixels, SIXTEEN_COLOURS)
+    write_theme_icons(STANDIN_RESOURCES, "jed-standin-icon", pixels)
 
 
 def logo_palette():
@@ -220,4 +271,5 @@ def draw_logo():
 
 if __name__ == "__main__":
     draw_icon()
+    draw_standin_icon()
     draw_logo()

@@ -1,5 +1,6 @@
 #include "platform/socket/SocketObjectFactory.h"
 #include "standin/LevelFile.h"
+#include "standin/SampleLevel.h"
 #include "tests/standin/AutomationCall.h"
 #include "tests/support/socket/StandinProcess.h"
 #include "tests/support/socket/TestRuntimeDir.h"
@@ -37,6 +38,25 @@ TEST(WindowedProgram, servesFromItsWindowAndEndsCleanlyOnEachStopSignal) {
     EXPECT_FALSE(std::filesystem::exists(socket));
     EXPECT_EQ(standin::loadLevel(saved).sectors().size(), 2u);
   }
+}
+
+// A stop signal ends the program without asking about unsaved changes (a box would hold it
+// open), and saves nothing it was not asked to.
+TEST(WindowedProgram, aStopSignalEndsItUnaskedLeavingTheLevelFile) {
+  const platformtest::TestRuntimeDir runtimeDir;
+  const std::filesystem::path file = std::filesystem::path(runtimeDir.base()) / "level.json";
+  standin::saveLevel(standin::makeSampleLevel(), file);
+  standintest::StandinProcess process(runtimeDir.base(), {"--level", file.string()});
+  ASSERT_TRUE(process.readLine()) << process.errorOutput();
+  {
+    platform::SocketObjectFactory factory;
+    const platform::ObjectRef level = standintest::objectOf(
+        call(factory.createObject("JED.App"), "Level", CallKind::Get));
+    call(level, "AddSector", CallKind::Method);
+  }
+  process.signal(SIGTERM);
+  EXPECT_EQ(process.waitForExit(std::chrono::seconds(5)), 0) << process.errorOutput();
+  EXPECT_EQ(standin::loadLevel(file).sectors().size(), 1u);
 }
 
 }  // namespace
