@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
   benchsupport::runReportingRatios(
       argc, argv,
       {{{"BM_FormulaCheckedAsAWhole", "formula checked as a whole"},
-        {"BM_FormulaPlain", "plain formula"}},
+        {"BM_FormulaPlain", "plain formula"},
+        ""},
        {{"BM_FormulaEachOperationChecked", "formula with each operation checked"},
-        {"BM_FormulaPlain", "plain formula"}},
-       {{"BM_FarRingPointBend", "bend far-ring point"}, {"BM_FormulaPlain", "plain formula"}}});
+        {"BM_FormulaPlain", "plain formula"},
+        ""},
+       {{"BM_FarRingPointBend", "bend far-ring point"}, {"BM_FormulaPlain", "plain formula"}, ""}});
 }
