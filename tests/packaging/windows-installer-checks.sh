@@ -27,10 +27,18 @@ fail() {
 # shellcheck source=program-answers.sh
 . "$(dirname "$0")/program-answers.sh"
 
-has_key() { wine reg query "$1" >/dev/null 2>&1; }
+# Under a loaded machine wine now and then fails to start a program at all, which reads as a key
+# or value that is not there: a query that fails is asked again before it counts.
+reg_query() {
+  for _ in 1 2 3; do
+    wine reg query "$@" 2>/dev/null && return 0
+  done
+  return 1
+}
+has_key() { reg_query "$1" >/dev/null; }
 # The data of a registry value, as reg prints it.
-value_of() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
-default_value_of() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_[A-Z_]* *//p'; }
+value_of() { reg_query "$1" /v "$2" | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+default_value_of() { reg_query "$1" /ve | tr -d '\r' | sed -n 's/^ *(Default) *REG_[A-Z_]* *//p'; }
 
 documents_windows="$(wine cmd /c echo '%USERPROFILE%\Documents' | tr -d '\r')"
 level_folder="$(winepath -u "$documents_windows\\Kestrow" | tr -d '\r')"
@@ -72,7 +80,7 @@ uninstall_from() {
 # One entry in Add/Remove Programs, naming this version, its size and its web pages.
 check_entry() {
   local folder="$1"
-  [ "$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+  [ "$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
        tr -d '\r' | grep -cE '^ *DisplayName +REG_SZ +Kestrow$')" = 1 ] ||
     fail "not one uninstaller entry"
   [ "$(value_of "$uninstall_key" DisplayVersion)" = "$version" ] || fail "the entry is not for $version"
