@@ -392,7 +392,8 @@ TEST_F(ComTest, asksForEachNamesDispidOncePerDescribedInterface) {
     }
     EXPECT_EQ(log.askedNames,
               (std::vector<std::wstring>{L"Number", L"Surface", L"Number", L"Area", L"Sibling"}));
-    EXPECT_EQ(log.typeInfoRequests, 2 * Sectors) << "once for each sector and surface called";
+    EXPECT_EQ(log.typeInfoRequests, Sectors)
+        << "once for each sector called, none for the surfaces they declare as theirs";
   }
   EXPECT_EQ(log.liveObjects, 0);
 }

@@ -116,7 +116,7 @@ class DescribedSector : public DescribedObject<ITestSector> {
     *value = number_;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE Surface(IDispatch** surface) override {
+  HRESULT STDMETHODCALLTYPE Surface(ITestSurface** surface) override {
     *surface = new DescribedSurface(log_, number_);
     return S_OK;
   }
