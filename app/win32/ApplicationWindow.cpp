@@ -35,9 +35,13 @@ ApplicationWindow::ApplicationWindow() {
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
+// The entry has no size and draws nothing, so it is destroyed without being hidden first:
+// hiding a window a window manager was asked to manage waits for the manager to answer, up to
+// two seconds under wine on a desktop that has none.
 ApplicationWindow::~ApplicationWindow() {
   if (window_ == nullptr) return;
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
   DestroyWindow(window_);
 }
 

@@ -42,12 +42,14 @@ ComObject::ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object,
       cache_(cache),
       interfaces_(interfaces ? std::move(interfaces) : std::make_shared<InterfaceMemberIds>()) {}
 
-ComObject::ComObject(const ComObject& parent, IDispatch* object)
+ComObject::ComObject(const ComObject& parent, DISPID member, IDispatch* object)
     : apartment_(parent.apartment_),
       interface_(object),
       cache_(parent.cache_),
       interfaces_(parent.interfaces_),
-      mayBeDescribed_(parent.memberIds_ != &parent.ownMemberIds_) {}
+      mayBeDescribed_(parent.memberIds_ != &parent.ownMemberIds_) {
+  if (mayBeDescribed_) memberIds_ = interfaces_->resultOf(parent.memberIds_, member);
+}
 
 ComObject::~ComObject() { interface_->Release(); }
 
@@ -64,25 +66,25 @@ Variant ComObject::invoke(std::string_view name, CallKind kind, std::span<Argume
                          exception.get(), &badArgument);
   if (FAILED(outcome)) throw exception.failure(outcome);
   arguments.storeBack(args);
-  return takeResult(*result.get());
+  return takeResult(member, *result.get());
 }
 
 // An object result is taken over, leaving `result` empty; a type the program has no value for
 // fails with status::TypeMismatch. A result by reference is the value it points at.
-Variant ComObject::takeResult(VARIANT& result) {
-  if ((V_VT(&result) & VT_BYREF) != 0) return takeReferencedResult(result);
+Variant ComObject::takeResult(DISPID member, VARIANT& result) {
+  if ((V_VT(&result) & VT_BYREF) != 0) return takeReferencedResult(member, result);
   if (V_VT(&result) == VT_DISPATCH) {
     IDispatch* const object = std::exchange(V_DISPATCH(&result), nullptr);
     V_VT(&result) = VT_EMPTY;
-    return objectOf(object);
+    return objectOf(member, object);
   }
-  if (V_VT(&result) == VT_UNKNOWN) return objectOf(dispatchOf(V_UNKNOWN(&result)));
+  if (V_VT(&result) == VT_UNKNOWN) return objectOf(member, dispatchOf(V_UNKNOWN(&result)));
   std::optional<Variant> value = comValueOf(result, BrokenText::Replaced);
   if (!value) throw AutomationError(status::TypeMismatch, {});
   return std::move(*value);
 }
 
-Variant ComObject::takeReferencedResult(const VARIANT& reference) {
+Variant ComObject::takeReferencedResult(DISPID member, const VARIANT& reference) {
   ComVariant value;
   // The system follows one reference, to any type; it refuses a reference to a reference.
   const HRESULT outcome = ::VariantCopyInd(value.get(), const_cast<VARIANT*>(&reference));
@@ -90,12 +92,12 @@ Variant ComObject::takeReferencedResult(const VARIANT& reference) {
   if (FAILED(outcome) || (V_VT(value.get()) & VT_BYREF) != 0) {
     throw AutomationError(status::TypeMismatch, {});
   }
-  return takeResult(*value.get());
+  return takeResult(member, *value.get());
 }
 
-ObjectRef ComObject::objectOf(IDispatch* object) const {
+ObjectRef ComObject::objectOf(DISPID member, IDispatch* object) const {
   if (object == nullptr) return ObjectRef();
-  return ObjectRef(std::make_shared<ComObject>(*this, object));
+  return ObjectRef(std::make_shared<ComObject>(*this, member, object));
 }
 
 DISPID ComObject::memberId(std::string_view name) {

@@ -24,7 +24,8 @@ enum class MemberIdCache { Kept, Forgotten };
 // for the object's life, and where the server describes the object's interface in type
 // information (GetTypeInfo), for every object of that interface, asked for once for all. The
 // objects it hands out keep or forget DISPIDs as it does, share its interfaces' DISPIDs, and
-// ask for their type information only when the server gave this object's.
+// ask for their type information only when the server gave this object's and it declares no
+// interface as the result that handed them out.
 class ComObject : public Dispatch {
  public:
   // Takes over the reference `object` holds. Without `interfaces` the object and those it hands
@@ -32,8 +33,9 @@ class ComObject : public Dispatch {
   ComObject(std::shared_ptr<ComApartment> apartment, IDispatch* object,
             MemberIdCache cache = MemberIdCache::Kept,
             std::shared_ptr<InterfaceMemberIds> interfaces = nullptr);
-  // An object that `parent` handed out; takes over the reference `object` holds.
-  ComObject(const ComObject& parent, IDispatch* object);
+  // An object that `parent` handed out as the result of its `member`; takes over the
+  // reference `object` holds.
+  ComObject(const ComObject& parent, DISPID member, IDispatch* object);
   ComObject(const ComObject&) = delete;
   ComObject& operator=(const ComObject&) = delete;
   ~ComObject() override;
@@ -43,10 +45,10 @@ class ComObject : public Dispatch {
   IDispatch* dispatch() const { return interface_; }
 
  private:
-  Variant takeResult(VARIANT& result);
-  Variant takeReferencedResult(const VARIANT& reference);
+  Variant takeResult(DISPID member, VARIANT& result);
+  Variant takeReferencedResult(DISPID member, const VARIANT& reference);
   // Takes over the reference `object` holds.
-  ObjectRef objectOf(IDispatch* object) const;
+  ObjectRef objectOf(DISPID member, IDispatch* object) const;
 
   DISPID memberId(std::string_view name);
   InterfaceMemberIds::MemberIds& knownMemberIds();

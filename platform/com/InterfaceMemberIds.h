@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -24,6 +25,11 @@ class InterfaceMemberIds {
   // The DISPIDs of the interface `info` describes; takes over the reference. Null when it
   // names no interface: its GUID is null, or its attributes cannot be read.
   MemberIds* of(ITypeInfo* info);
+  // The DISPIDs of the interface that `member` of the interface `ids` stands for declares as
+  // its result, so that an object it hands out needs no question for its type information.
+  // Null when it declares no interface (an IDispatch, say) or `ids` came from no type
+  // information. Asks the server once for each member.
+  MemberIds* resultOf(const MemberIds* ids, DISPID member);
 
  private:
   struct Described {
@@ -35,11 +41,13 @@ class InterfaceMemberIds {
   };
 
   MemberIds* lookUp(ITypeInfo* info);
+  MemberIds* declaredResultOf(const MemberIds* ids, DISPID member);
 
   // Each type information seen, held, so that its pointer cannot come back for another one:
   // the same pointer then needs no second look at its attributes.
   std::vector<Described> seen_;
   std::map<GUID, MemberIds, GuidOrder> byInterface_;
+  std::map<std::pair<const MemberIds*, DISPID>, MemberIds*> results_;
 };
 
 }  // namespace platform

@@ -69,7 +69,7 @@ class ApplicationServer final : public AutomationObject<IJedApplication> {
     });
   }
 
-  HRESULT STDMETHODCALLTYPE get_Level(IDispatch** object) override {
+  HRESULT STDMETHODCALLTYPE get_Level(IJedLevel** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     return served<IJedApplication>([&] {

@@ -15,7 +15,7 @@ class LevelServer final : public AutomationObject<IJedLevel> {
  public:
   using AutomationObject::AutomationObject;
 
-  HRESULT STDMETHODCALLTYPE GetSector(LONG sector, IDispatch** object) override {
+  HRESULT STDMETHODCALLTYPE GetSector(LONG sector, IJedSector** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     return served<IJedLevel>([&] {
@@ -24,7 +24,7 @@ class LevelServer final : public AutomationObject<IJedLevel> {
     });
   }
 
-  HRESULT STDMETHODCALLTYPE GetSurface(LONG sector, LONG surface, IDispatch** object) override {
+  HRESULT STDMETHODCALLTYPE GetSurface(LONG sector, LONG surface, IJedSurface** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     return served<IJedLevel>([&] {
@@ -44,6 +44,6 @@ class LevelServer final : public AutomationObject<IJedLevel> {
 
 }  // namespace
 
-IDispatch* makeLevelServer(const ServerContext& context) { return new LevelServer(context); }
+IJedLevel* makeLevelServer(const ServerContext& context) { return new LevelServer(context); }
 
 }  // namespace standin

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <oaidl.h>
+#include "JedAutomation.h"
 
 namespace standin {
 
 struct ServerContext;
 
 // The level: GetSector, GetSurface, AddSector. Returns it with one reference for the caller.
-IDispatch* makeLevelServer(const ServerContext& context);
+IJedLevel* makeLevelServer(const ServerContext& context);
 
 }  // namespace standin

@@ -40,7 +40,7 @@ class SectorServer final : public AutomationObject<IJedSector> {
     });
   }
 
-  HRESULT STDMETHODCALLTYPE GetSurface(LONG surface, IDispatch** object) override {
+  HRESULT STDMETHODCALLTYPE GetSurface(LONG surface, IJedSurface** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     return served<IJedSector>([&] {
@@ -62,7 +62,7 @@ class SectorServer final : public AutomationObject<IJedSector> {
 
 }  // namespace
 
-IDispatch* makeSectorServer(const ServerContext& context, int sector) {
+IJedSector* makeSectorServer(const ServerContext& context, int sector) {
   context.level.sector(sector);
   return new SectorServer(context, sector);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <oaidl.h>
+#include "JedAutomation.h"
 
 namespace standin {
 
@@ -8,6 +8,6 @@ struct ServerContext;
 
 // One sector of the level: GetVertex, AddVertex, AddSurface, GetSurface, Update. Throws
 // LevelError when the level has no such sector. Returns it with one reference for the caller.
-IDispatch* makeSectorServer(const ServerContext& context, int sector);
+IJedSector* makeSectorServer(const ServerContext& context, int sector);
 
 }  // namespace standin

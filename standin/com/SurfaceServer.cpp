@@ -60,7 +60,7 @@ class SurfaceServer final : public AutomationObject<IJedSurface> {
 
 }  // namespace
 
-IDispatch* makeSurfaceServer(const ServerContext& context, int sector, int surface) {
+IJedSurface* makeSurfaceServer(const ServerContext& context, int sector, int surface) {
   context.level.surface(sector, surface);
   return new SurfaceServer(context, sector, surface);
 }

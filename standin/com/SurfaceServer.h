@@ -1,6 +1,6 @@
 #pragma once
 
-#include <oaidl.h>
+#include "JedAutomation.h"
 
 namespace standin {
 
@@ -8,6 +8,6 @@ struct ServerContext;
 
 // One surface of a sector: GetNormal, NVertices, GetVertex, InsertVertex, Update. Throws
 // LevelError when the level has no such surface. Returns it with one reference for the caller.
-IDispatch* makeSurfaceServer(const ServerContext& context, int sector, int surface);
+IJedSurface* makeSurfaceServer(const ServerContext& context, int sector, int surface);
 
 }  // namespace standin

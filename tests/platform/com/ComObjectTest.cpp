@@ -374,27 +374,36 @@ TEST_F(ComTest, asksForEachNamesDispidOncePerObject) {
   EXPECT_EQ(server.askedNames().size(), 3u);
 }
 
+void expectDispidsAskedOncePerInterface(const std::shared_ptr<ComApartment>& apartment,
+                                        comtest::DescribedServerLog& log, std::int32_t sectors) {
+  ObjectRef sector = std::make_shared<ComObject>(apartment, comtest::newDescribedSector(log, 1));
+  for (std::int32_t number = 1; number <= sectors; ++number) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(call(sector, "Number"), Variant(number));
+    const ObjectRef surface = call(sector, "Surface").as<ObjectRef>();
+    EXPECT_EQ(call(surface, "Number"), Variant(100 + number));
+    EXPECT_EQ(call(surface, "Area"), Variant(1000 + number));
+    sector = call(sector, "Sibling").as<ObjectRef>();
+  }
+  EXPECT_EQ(log.askedNames,
+            (std::vector<std::wstring>{L"Number", L"Surface", L"Number", L"Area", L"Sibling"}));
+  EXPECT_EQ(log.typeInfoRequests, sectors)
+      << "once for each sector called, none for the surfaces they declare as theirs";
+}
+
 // Objects of two interfaces, both with a member Number under different DISPIDs: each name is
 // asked for once per interface however many objects of it come and go, and each object goes
-// to its own interface's member.
+// to its own interface's member. An object handed out by a member that declares its interface
+// is not asked for its type information; one handed out as any automation object is.
 TEST_F(ComTest, asksForEachNamesDispidOncePerDescribedInterface) {
   constexpr std::int32_t Sectors = 4;
-  comtest::DescribedServerLog log;
-  {
-    ObjectRef sector = std::make_shared<ComObject>(apartment, comtest::newDescribedSector(log, 1));
-    for (std::int32_t number = 1; number <= Sectors; ++number) {
-      SCOPED_TRACE(number);
-      EXPECT_EQ(call(sector, "Number"), Variant(number));
-      const ObjectRef surface = call(sector, "Surface").as<ObjectRef>();
-      EXPECT_EQ(call(surface, "Number"), Variant(100 + number));
-      EXPECT_EQ(call(surface, "Area"), Variant(1000 + number));
-      sector = call(sector, "Sibling").as<ObjectRef>();
-    }
-    EXPECT_EQ(log.askedNames,
-              (std::vector<std::wstring>{L"Number", L"Surface", L"Number", L"Area", L"Sibling"}));
-    EXPECT_EQ(log.typeInfoRequests, 2 * Sectors) << "once for each sector and surface called";
+  for (const bool describesDispatchSide : {false, true}) {
+    SCOPED_TRACE(describesDispatchSide ? "dispatch side" : "interface side");
+    comtest::DescribedServerLog log;
+    log.describesDispatchSide = describesDispatchSide;
+    expectDispidsAskedOncePerInterface(apartment, log, Sectors);
+    EXPECT_EQ(log.liveObjects, 0);
   }
-  EXPECT_EQ(log.liveObjects, 0);
 }
 
 // A server that answers no type information has each object's DISPIDs asked for, and is asked

@@ -10,35 +10,44 @@ namespace {
 constexpr long SurfaceNumberOffset = 100;
 constexpr long SurfaceAreaOffset = 1000;
 
-// The interface side of a dual interface's type information, which DispInvoke calls through.
-ITypeInfo* loadInterfaceInfo(REFIID interfaceId) {
+// Both sides of a dual interface's type information: the dispatch side, and the interface side
+// that DispInvoke calls through.
+struct DualInfo {
+  ITypeInfo* dispatchSide = nullptr;
+  ITypeInfo* interfaceSide = nullptr;
+};
+
+DualInfo loadDualInfo(REFIID interfaceId) {
   wchar_t path[MAX_PATH];
   ::GetModuleFileNameW(nullptr, path, MAX_PATH);
   ITypeLib* library = nullptr;
   if (FAILED(::LoadTypeLibEx(path, REGKIND_NONE, &library))) {
     throw std::runtime_error("the test's type library cannot be loaded");
   }
-  ITypeInfo* dispatchInfo = nullptr;
+  DualInfo info;
   HREFTYPE interfaceRef = 0;
-  ITypeInfo* interfaceInfo = nullptr;
-  const bool isLoaded = SUCCEEDED(library->GetTypeInfoOfGuid(interfaceId, &dispatchInfo)) &&
-                        SUCCEEDED(dispatchInfo->GetRefTypeOfImplType(-1, &interfaceRef)) &&
-                        SUCCEEDED(dispatchInfo->GetRefTypeInfo(interfaceRef, &interfaceInfo));
-  if (dispatchInfo != nullptr) dispatchInfo->Release();
+  const bool isLoaded =
+      SUCCEEDED(library->GetTypeInfoOfGuid(interfaceId, &info.dispatchSide)) &&
+      SUCCEEDED(info.dispatchSide->GetRefTypeOfImplType(-1, &interfaceRef)) &&
+      SUCCEEDED(info.dispatchSide->GetRefTypeInfo(interfaceRef, &info.interfaceSide));
   library->Release();
-  if (!isLoaded) throw std::runtime_error("the test's interface is not in its type library");
-  return interfaceInfo;
+  if (!isLoaded) {
+    if (info.dispatchSide != nullptr) info.dispatchSide->Release();
+    throw std::runtime_error("the test's interface is not in its type library");
+  }
+  return info;
 }
 
 template <class Interface>
 class DescribedObject : public Interface {
  public:
   DescribedObject(DescribedServerLog& log, long number)
-      : log_(log), number_(number), info_(loadInterfaceInfo(__uuidof(Interface))) {
+      : log_(log), number_(number), info_(loadDualInfo(__uuidof(Interface))) {
     ++log_.liveObjects;
   }
   virtual ~DescribedObject() {
-    info_->Release();
+    info_.dispatchSide->Release();
+    info_.interfaceSide->Release();
     --log_.liveObjects;
   }
   DescribedObject(const DescribedObject&) = delete;
@@ -69,19 +78,19 @@ class DescribedObject : public Interface {
     ++log_.typeInfoRequests;
     *info = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
-    info_->AddRef();
-    *info = info_;
+    *info = log_.describesDispatchSide ? info_.dispatchSide : info_.interfaceSide;
+    (*info)->AddRef();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                           DISPID* ids) override {
     for (UINT index = 0; index < count; ++index) log_.askedNames.emplace_back(names[index]);
-    return ::DispGetIDsOfNames(info_, names, count, ids);
+    return ::DispGetIDsOfNames(info_.interfaceSide, names, count, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                    VARIANT* result, EXCEPINFO* exception,
                                    UINT* badArgument) override {
-    return ::DispInvoke(static_cast<Interface*>(this), info_, member, flags, params, result,
+    return ::DispInvoke(static_cast<Interface*>(this), info_.interfaceSide, member, flags, params, result,
                         exception, badArgument);
   }
 
@@ -90,7 +99,7 @@ class DescribedObject : public Interface {
   const long number_;
 
  private:
-  ITypeInfo* info_;
+  DualInfo info_;
   ULONG references_ = 1;
 };
 
@@ -116,7 +125,7 @@ class DescribedSector : public DescribedObject<ITestSector> {
     *value = number_;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE Surface(IDispatch** surface) override {
+  HRESULT STDMETHODCALLTYPE Surface(ITestSurface** surface) override {
     *surface = new DescribedSurface(log_, number_);
     return S_OK;
   }

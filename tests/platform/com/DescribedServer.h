@@ -11,6 +11,9 @@ namespace comtest {
 
 // What a server whose objects are described in a type library was asked, across its objects.
 struct DescribedServerLog {
+  // Whether GetTypeInfo hands out the dispatch side of the interface rather than the interface
+  // side; the two declare their results differently.
+  bool describesDispatchSide = false;
   std::vector<std::wstring> askedNames;
   int typeInfoRequests = 0;
   int liveObjects = 0;

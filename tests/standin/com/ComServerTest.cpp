@@ -328,14 +328,14 @@ TEST_F(ComServer, servesEarlyBoundClientsThroughItsInterfaces) {
   VARIANT sector{}, surface{};
   EXPECT_EQ(typed->GetCurSF(&sector, &surface), S_OK);
   EXPECT_EQ(std::make_pair(V_I4(&sector), V_I4(&surface)), std::make_pair(0L, 3L));
-  IDispatch* levelObject = nullptr;
+  IJedLevel* levelObject = nullptr;
   ASSERT_EQ(typed->get_Level(&levelObject), S_OK);
   typed->Release();
   const ComRef level(levelObject);
   IJedLevel* typedLevel = nullptr;
   ASSERT_EQ(level.get()->QueryInterface(IID_IJedLevel, reinterpret_cast<void**>(&typedLevel)),
             S_OK);
-  IDispatch* missing = nullptr;
+  IJedSector* missing = nullptr;
   EXPECT_EQ(typedLevel->GetSector(99, &missing), DISP_E_EXCEPTION);
   EXPECT_EQ(missing, nullptr);
   typedLevel->Release();
