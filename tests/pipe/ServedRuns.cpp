@@ -1,11 +1,15 @@
 #include "tests/pipe/ServedRuns.h"
 
+#include "host/ToolState.h"
 #include "pipe/CreateCommand.h"
 #include "tests/support/FakePipeWindow.h"
 #include "tests/support/SelectionRefresh.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace pipetest {
 namespace {
@@ -29,6 +33,15 @@ void pressCreate(const ServedRun& run, host::ToolState& state, testsupport::Fake
   window.boxTexts[EditBox::SectorsBox] = run.sectorsText;
   window.boxTexts[EditBox::BendAngleBox] = run.bendAngleText;
   pipes::CreateButtonClick(window, state);
+}
+
+void pressCreateExpectingDone(const ServedRun& run, platform::ObjectRef jedApp) {
+  host::ToolState state;
+  testsupport::FakePipeWindow window;
+  state.JedApp = host::HostHandle(std::move(jedApp));
+  pressCreate(run, state, window);
+  EXPECT_EQ(window.createCaption(), "DONE");
+  EXPECT_TRUE(window.messages.empty());
 }
 
 std::uint64_t fileHash(const std::filesystem::path& file) {

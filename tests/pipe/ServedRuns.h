@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Variant.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -32,6 +34,10 @@ std::span<const ServedRun> servedRuns();
 // The selection refresh the window makes when it becomes active, then CREATE with the run's
 // mode and numbers in the window.
 void pressCreate(const ServedRun& run, host::ToolState& state, testsupport::FakePipeWindow& window);
+
+// pressCreate with a tool state of its own on `jedApp`, which must end on DONE with no message;
+// the tool has let go of every object it took when this returns.
+void pressCreateExpectingDone(const ServedRun& run, platform::ObjectRef jedApp);
 
 // FNV-1a over the bytes of a file.
 std::uint64_t fileHash(const std::filesystem::path& file);

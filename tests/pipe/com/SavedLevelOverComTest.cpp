@@ -1,13 +1,12 @@
-#include "host/ToolState.h"
 #include "platform/com/ComObjectFactory.h"
 #include "tests/pipe/ServedRuns.h"
 #include "tests/standin/com/ComServerSession.h"
-#include "tests/support/FakePipeWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <ios>
 #include <optional>
+#include <utility>
 
 namespace pipetest {
 namespace {
@@ -25,13 +24,9 @@ TEST_F(SavedLevelOverCom, isTheLevelFileEveryPlatformSavesForTheSameRun) {
     std::optional<standintest::StandinServer> server;
     {
       platform::ComObjectFactory factory;
-      host::ToolState state;
-      testsupport::FakePipeWindow window;
-      state.JedApp = host::HostHandle(factory.createObject("JED.App"));
+      platform::ObjectRef jedApp = factory.createObject("JED.App");
       server.emplace();
-      pressCreate(run, state, window);
-      EXPECT_EQ(window.createCaption(), "DONE");
-      EXPECT_TRUE(window.messages.empty());
+      pressCreateExpectingDone(run, std::move(jedApp));
     }
     ASSERT_TRUE(server->waitForExit());
     const std::uint64_t hash = fileHash(saved);

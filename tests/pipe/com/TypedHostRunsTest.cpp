@@ -5,7 +5,6 @@
 #include "tests/pipe/com/typedhost/AnswerType.h"
 #include "tests/standin/TemporaryFolder.h"
 #include "tests/support/FakeFormView.h"
-#include "tests/support/FakePipeWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -140,12 +139,7 @@ TEST_P(TypedHostRuns, startUpAndRunsTakeTheHostsNumbersInItsType) {
     if (c.carriesNumbers) {
       for (const ServedRun& run : servedRuns()) {
         SCOPED_TRACE(run.name);
-        host::ToolState state;
-        testsupport::FakePipeWindow window;
-        state.JedApp = host::HostHandle(factory.createObject("JED.App"));
-        pressCreate(run, state, window);
-        EXPECT_EQ(window.createCaption(), "DONE");
-        EXPECT_TRUE(window.messages.empty());
+        pressCreateExpectingDone(run, factory.createObject("JED.App"));
       }
     }
   }

@@ -1,7 +1,5 @@
-#include "host/ToolState.h"
 #include "platform/socket/SocketObjectFactory.h"
 #include "tests/pipe/ServedRuns.h"
-#include "tests/support/FakePipeWindow.h"
 #include "tests/support/socket/StandinProcess.h"
 #include "tests/support/socket/TestRuntimeDir.h"
 
@@ -26,12 +24,7 @@ std::filesystem::path levelSavedAfter(const ServedRun& run, const platformtest::
   EXPECT_TRUE(ready && ready->find("serving JED.App") != std::string::npos) << editor.errorOutput();
   {
     platform::SocketObjectFactory factory;
-    host::ToolState state;
-    testsupport::FakePipeWindow window;
-    state.JedApp = host::HostHandle(factory.createObject("JED.App"));
-    pressCreate(run, state, window);
-    EXPECT_EQ(window.createCaption(), "DONE");
-    EXPECT_TRUE(window.messages.empty());
+    pressCreateExpectingDone(run, factory.createObject("JED.App"));
   }
   editor.signal(SIGTERM);
   EXPECT_EQ(editor.waitForExit(), 0) << editor.errorOutput();
